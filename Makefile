@@ -1,0 +1,38 @@
+# Bayside: `make run` plays, `make test` tests. Both install dependencies and build first.
+BUILD_RELEASE ?= build/release
+BUILD_TEST    ?= build/asan
+JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS          ?=
+
+.PHONY: all deps build run test bench format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_RELEASE)/build.ninja: | deps
+	cmake -S . -B $(BUILD_RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBAYSIDE_TESTS=OFF -DBAYSIDE_BENCH=ON
+
+build: deps $(BUILD_RELEASE)/build.ninja
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target bayside
+
+run: build
+	$(BUILD_RELEASE)/bayside $(ARGS)
+
+$(BUILD_TEST)/build.ninja: | deps
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBAYSIDE_SANITIZE=ON -DBAYSIDE_TESTS=ON
+
+test: deps $(BUILD_TEST)/build.ninja
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+bench: deps $(BUILD_RELEASE)/build.ninja
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+	@for b in $(BUILD_RELEASE)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+format:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

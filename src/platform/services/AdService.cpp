@@ -1,0 +1,22 @@
+#include "platform/services/AdService.h"
+
+#include "platform/services/LocalAdService.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<AdService>& Slot() {
+    static std::unique_ptr<AdService> service = std::make_unique<LocalAdService>();
+    return service;
+}
+
+}  // namespace
+
+AdService& AdService::Instance() { return *Slot(); }
+
+void AdService::SetInstance(std::unique_ptr<AdService> service) {
+    Slot() = service ? std::move(service) : std::make_unique<LocalAdService>();
+}
+
+}  // namespace platform

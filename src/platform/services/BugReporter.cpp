@@ -1,0 +1,111 @@
+#include "platform/services/BugReporter.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/services/Log.h"
+#include "platform/services/UtcTime.h"
+
+namespace platform {
+
+namespace {
+
+// Highest n of the `report-<n>.json` files in `directory`, 0 when there are none.
+int HighestReportNumber(const std::filesystem::path& directory) {
+    int highest = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view prefix = "report-", suffix = ".json";
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+            continue;
+        }
+        int n = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size() - suffix.size();
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (error == std::errc() && end == last && n > highest) highest = n;
+    }
+    return highest;
+}
+
+}  // namespace
+
+void BugReporter::Open(const std::filesystem::path& dataDirectory) {
+    std::lock_guard lock(mutex_);
+    directory_ = dataDirectory / Folder;
+}
+
+void BugReporter::Close() {
+    std::lock_guard lock(mutex_);
+    directory_.clear();
+}
+
+std::filesystem::path BugReporter::Send(const BugReport& report) {
+    std::string warning;
+    std::filesystem::path written;
+    {
+        std::lock_guard lock(mutex_);
+        reports_.push_back(report);
+        if (directory_.empty()) return {};
+
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : report.fields) {
+            std::visit([&](const auto& v) { fields[key] = v; }, value);
+        }
+        const nlohmann::ordered_json record = {{"title", report.title},
+                                               {"description", report.description},
+                                               {"time", detail::UtcTimestamp()},
+                                               {"fields", fields}};
+        const std::string text =
+            record.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+
+        std::error_code ec;
+        std::filesystem::create_directories(directory_, ec);
+        std::filesystem::path file;
+        std::string error;
+        int fd = -1;
+        // O_EXCL: another process may have taken the number meanwhile; then try the next one.
+        for (int n = HighestReportNumber(directory_) + 1, tries = 0; fd < 0 && tries < 1000; ++n, ++tries) {
+            file = directory_ / ("report-" + std::to_string(n) + ".json");
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            error = std::strerror(errno);
+        } else {
+            const ssize_t n = ::write(fd, text.data(), text.size());
+            if (n != static_cast<ssize_t>(text.size())) error = n < 0 ? std::strerror(errno) : "short write";
+            ::close(fd);
+        }
+        if (error.empty()) {
+            written = file;
+        } else {
+            warning = "Bug report " + file.string() + " cannot be written: " + error;
+        }
+    }
+    if (!warning.empty()) Log::Warning(warning);
+    return written;
+}
+
+std::vector<BugReport> BugReporter::Reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+}
+
+void BugReporter::ClearReports() {
+    std::lock_guard lock(mutex_);
+    reports_.clear();
+}
+
+BugReporter& BugReporter::Instance() {
+    static BugReporter reporter;
+    return reporter;
+}
+
+}  // namespace platform
