@@ -1,0 +1,204 @@
+#include <string>
+#include <vector>
+
+#include "platform/scene/Prefab.h"
+#include "support/SceneFixture.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Recorder : public Behaviour {
+public:
+    std::string id = "r";
+    int updates = 0;
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override {
+        ++updates;
+        gLog.push_back(id + ".Update");
+    }
+    void FixedUpdate() override { gLog.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { gLog.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+
+// Spawns another recorder from its first Update.
+class Spawner : public Behaviour {
+public:
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        Scene::BuildScope build(scene());
+        auto& o = scene().CreateObject("Spawned");
+        o.AddComponent<Recorder>()->id = "s";
+        gLog.push_back("spawned");
+    }
+};
+
+class SceneLifecycle : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        gLog.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneLifecycle, BuildDefersAwakeUntilFieldsAreSetThenRunsInOrder) {
+    Load([](Scene& s) {
+        auto* a = s.CreateObject("A").AddComponent<Recorder>();
+        a->id = "a";
+        auto* b = s.CreateObject("B").AddComponent<Recorder>();
+        b->id = "b";
+    });
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    gLog.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                              "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    gLog.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "a.Start"), 0);  // Start runs once
+}
+
+TEST_F(SceneLifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
+    Load([](Scene& s) { s.CreateObject("Spawner").AddComponent<Spawner>(); });
+    Frames(1, 0.01f);  // shorter than a fixed step: no FixedUpdate in these frames
+    EXPECT_EQ(gLog, (std::vector<std::string>{"spawned", "s.Awake", "s.OnEnable"}));
+    gLog.clear();
+    Frames(1, 0.005f);
+    ASSERT_GE(gLog.size(), 2u);
+    EXPECT_EQ(gLog[0], "s.Start");
+    EXPECT_EQ(gLog[1], "s.Update");
+}
+
+TEST_F(SceneLifecycle, InactiveObjectsWaitAndDisabledBehavioursStartWhenEnabled) {
+    Recorder* r = nullptr;
+    Load([&](Scene& s) {
+        auto& o = s.CreateObject("Hidden");
+        r = o.AddComponent<Recorder>();
+        o.SetActive(false);
+    });
+    Frames(2);
+    EXPECT_TRUE(gLog.empty());
+    scene().objects()[0]->SetActive(true);
+    Frames(1, 0.005f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    gLog.clear();
+    r->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"r.OnDisable"}));
+    // A parent's deactivation reaches its children.
+    r->SetEnabled(true);
+    auto& parent = scene().CreateObject("Parent");
+    r->transform().SetParent(&parent.transform());
+    gLog.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"r.OnDisable"}));
+    EXPECT_FALSE(r->gameObject().activeInHierarchy());
+    EXPECT_TRUE(r->gameObject().activeSelf());
+}
+
+TEST_F(SceneLifecycle, DestroyWaitsForEndOfFrameAndNullsRefs) {
+    Load([](Scene& s) {
+        auto& p = s.CreateObject("Parent");
+        s.CreateObject("Child", &p.transform()).AddComponent<Recorder>()->id = "c";
+    });
+    SceneObject* parent = scene().Find("Parent");
+    Ref<SceneObject> ref(parent);
+    Ref<Recorder> childRef(scene().Find("Child")->GetComponent<Recorder>());
+    Frames(1);
+    scene().Destroy(parent);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_EQ(scene().Find("Parent"), nullptr);
+    gLog.clear();
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(scene().Find("Child"), nullptr);
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "c.OnDestroy"), gLog.end());
+}
+
+TEST_F(SceneLifecycle, DelayedDestroyUsesScaledTime) {
+    Load([](Scene& s) { s.CreateObject("Temp"); });
+    Ref<SceneObject> ref(scene().Find("Temp"));
+    scene().Destroy(ref.get(), 0.5f);
+    Seconds(0.4f);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(0);
+    Seconds(1.0f);
+    EXPECT_TRUE(ref);  // frozen with the game clock
+    Time::SetTimeScale(1);
+    Seconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+namespace {
+struct Counter {
+    static inline int value = 0;
+    static inline Ref<SceneObject> kept;
+};
+}  // namespace
+
+TEST_F(SceneLifecycle, StaticsSurviveReloadAndSceneRefsGoNull) {
+    Load([](Scene& s) {
+        s.CreateObject("Thing");
+        ++Counter::value;
+    }, "Level");
+    Counter::value = 1;
+    Counter::kept = scene().Find("Thing");
+    ASSERT_TRUE(Counter::kept);
+    SceneManager::ReloadActiveScene();
+    EXPECT_EQ(SceneManager::GetActiveScene()->Find("Thing"), Counter::kept.get());  // loads next frame
+    Frames(1);
+    EXPECT_EQ(Counter::value, 2);
+    EXPECT_FALSE(Counter::kept);
+    EXPECT_NE(scene().Find("Thing"), nullptr);
+    EXPECT_EQ(SceneManager::activeName(), "Level");
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nope"), nullptr);
+}
+
+TEST_F(SceneLifecycle, InstantiateNamesCopiesAndPlacesBeforeAwake) {
+    static Vector3 seenAtAwake;
+    struct Probe : Behaviour {
+        void Awake() override { seenAtAwake = transform().position(); }
+    };
+    Prefab::Register("Crate", [](Scene& s) -> SceneObject& {
+        auto& o = s.CreateObject("Crate");
+        o.AddComponent<Probe>();
+        return o;
+    });
+    Load([](Scene&) {});
+    SceneObject* c = Instantiate("Crate", {1, 2, 3}, Quaternion::identity());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "Crate(Clone)");
+    EXPECT_EQ(seenAtAwake, (Vector3{1, 2, 3}));
+    EXPECT_EQ(Instantiate("Missing"), nullptr);
+    Prefab::Clear();
+}
+
+TEST_F(SceneLifecycle, FindSemantics) {
+    Load([](Scene& s) {
+        auto& gui = s.CreateObject("GUI");
+        auto& canvas = s.CreateObject("Canvas", &gui.transform());
+        s.CreateObject("Button", &canvas.transform());
+        auto& hidden = s.CreateObject("Dialog", &gui.transform());
+        hidden.SetTag("Modal");
+        hidden.SetActive(false);
+    });
+    EXPECT_NE(scene().Find("GUI/Canvas/Button"), nullptr);
+    EXPECT_EQ(scene().Find("Dialog"), nullptr);                  // inactive: not found by name
+    EXPECT_EQ(scene().FindWithTag("Modal"), nullptr);
+    Transform& gui = scene().Find("GUI")->transform();
+    EXPECT_NE(gui.Find("Dialog"), nullptr);                      // child lookups include inactive
+    EXPECT_EQ(gui.GetChild(1)->gameObject().name(), "Dialog");
+    EXPECT_EQ(gui.GetChild(2), nullptr);
+    EXPECT_EQ(gui.Find("Canvas/Button")->gameObject().name(), "Button");
+}
