@@ -8,11 +8,11 @@ namespace platform {
 
 enum class AdResult { Finished, Skipped, Failed };
 
-// Full-screen adverts by placement name ("video", "rewardedVideo", ...). Results arrive through the
+// Full-screen adverts by placement name ("interstitial", "rewarded", ...). Results arrive through the
 // callback, never from inside Show(): the app pumps Update() once a frame in real time, so a result
 // can arrive while the game's time scale is 0.
 class AdService {
-public:
+  public:
     using Callback = std::function<void(AdResult)>;
 
     virtual ~AdService() = default;

@@ -1,12 +1,15 @@
 #include "platform/services/Analytics.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
-#include <system_error>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <type_traits>
+
+#include "platform/services/FloatDecimal.h"
 #include "platform/services/Log.h"
 #include "platform/services/UtcTime.h"
 
@@ -22,7 +25,8 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
         return false;
     }
     const ssize_t written = ::write(fd, line.data(), line.size());
-    if (written != static_cast<ssize_t>(line.size())) error = written < 0 ? std::strerror(errno) : "short write";
+    if (written != static_cast<ssize_t>(line.size()))
+        error = written < 0 ? std::strerror(errno) : "short write";
     ::close(fd);
     return error.empty();
 }
@@ -56,7 +60,15 @@ void Analytics::CustomEvent(std::string_view name, const FieldMap& fields) {
 
         nlohmann::json data = nlohmann::json::object();
         for (const auto& [key, value] : fields) {
-            std::visit([&](const auto& v) { data[key] = v; }, value);
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                        data[key] = detail::FloatAsDecimal(v);
+                    } else {
+                        data[key] = v;
+                    }
+                },
+                value);
         }
         const nlohmann::json record = {
             {"event", std::string(name)}, {"time", detail::UtcTimestamp()}, {"fields", data}};

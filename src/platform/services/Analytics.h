@@ -16,11 +16,11 @@ struct AnalyticsEvent {
 };
 
 // Custom events, appended as one JSON line each to `analytics.jsonl` in the data directory:
-//   {"event":"Stats","time":"2025-01-31T12:00:00Z","fields":{"CPUTotal":9600}}
+//   {"event":"Started","time":"2025-01-31T12:00:00Z","fields":{"Count":3}}
 // Every event is also kept in memory, so tests can see what was sent. Before Open() events are
 // only kept in memory. A failed write gives one Log warning per file, not one per event.
 class Analytics {
-public:
+  public:
     static constexpr const char* FileName = "analytics.jsonl";
 
     void Open(const std::filesystem::path& dataDirectory);
@@ -35,7 +35,7 @@ public:
 
     static Analytics& Instance();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     bool warned_ = false;

@@ -1,13 +1,16 @@
 #include "platform/services/BugReporter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unistd.h>
+#include <type_traits>
 
+#include "platform/services/FloatDecimal.h"
 #include "platform/services/Log.h"
 #include "platform/services/UtcTime.h"
 
@@ -22,7 +25,8 @@ int HighestReportNumber(const std::filesystem::path& directory) {
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
         const std::string name = entry.path().filename().string();
         constexpr std::string_view prefix = "report-", suffix = ".json";
-        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix)) {
             continue;
         }
         int n = 0;
@@ -56,7 +60,15 @@ std::filesystem::path BugReporter::Send(const BugReport& report) {
 
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
         for (const auto& [key, value] : report.fields) {
-            std::visit([&](const auto& v) { fields[key] = v; }, value);
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                        fields[key] = detail::FloatAsDecimal(v);
+                    } else {
+                        fields[key] = v;
+                    }
+                },
+                value);
         }
         const nlohmann::ordered_json record = {{"title", report.title},
                                                {"description", report.description},

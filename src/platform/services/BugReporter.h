@@ -22,7 +22,7 @@ struct BugReport {
 //   {"title": ..., "description": ..., "time": "2025-01-31T12:00:00Z", "fields": {...}}
 // Every report is also kept in memory for tests. Before Open() reports are only kept in memory.
 class BugReporter {
-public:
+  public:
     static constexpr const char* Folder = "bugreports";
 
     void Open(const std::filesystem::path& dataDirectory);
@@ -37,7 +37,7 @@ public:
 
     static BugReporter& Instance();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::filesystem::path directory_;
     std::vector<BugReport> reports_;

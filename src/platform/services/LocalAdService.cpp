@@ -36,10 +36,13 @@ void LocalAdService::Show(std::string_view placement, Callback callback) {
 
 AdResult LocalAdService::ConfiguredResult() const {
     switch (outcome_) {
-        case Outcome::Finished: return AdResult::Finished;
-        case Outcome::Skipped: return AdResult::Skipped;
+        case Outcome::Finished:
+            return AdResult::Finished;
+        case Outcome::Skipped:
+            return AdResult::Skipped;
         case Outcome::Failed:
-        case Outcome::Unavailable: return AdResult::Failed;
+        case Outcome::Unavailable:
+            return AdResult::Failed;
     }
     return AdResult::Failed;
 }

@@ -16,7 +16,7 @@ namespace platform {
 // next Update() completes it with the configured outcome. With it off, the app draws its own
 // advert while IsShowing() and calls Complete() when the player is done.
 class LocalAdService : public AdService {
-public:
+  public:
     enum class Outcome { Finished, Skipped, Failed, Unavailable };
 
     explicit LocalAdService(Outcome outcome = Outcome::Finished, bool autoComplete = true);
@@ -44,7 +44,7 @@ public:
     const std::string& GameId() const { return gameId_; }
     bool TestMode() const { return testMode_; }
 
-private:
+  private:
     struct Pending {
         std::string placement;
         Callback callback;

@@ -17,7 +17,7 @@ std::string_view LogTypeName(LogType type);
 // a listener: a listener that logs gets its own message dispatched too, so a listener that
 // reports errors must ignore what it logs itself.
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& message, const std::string& trace, LogType type)>;
     using Handle = std::uint64_t;  // never 0 for a real listener
 

@@ -1,12 +1,13 @@
 #include "platform/services/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -44,7 +45,7 @@ struct Damaged {
 };
 
 class Statement {
-public:
+  public:
     Statement() = default;
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -62,13 +63,13 @@ public:
     }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Resets a shared prepared statement when a call is done with it, whatever the outcome.
 class Use {
-public:
+  public:
     explicit Use(const Statement& s) : stmt_(s.get()) {}
     ~Use() {
         sqlite3_reset(stmt_);
@@ -78,7 +79,7 @@ public:
     Use& operator=(const Use&) = delete;
     sqlite3_stmt* operator*() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -176,7 +177,15 @@ struct PreferenceStore::Impl {
 
             // Check before changing anything, so a damaged file is moved aside as it was found.
             const std::string integrity = QueryOpen("PRAGMA integrity_check");
-            if (integrity != "ok") throw Damaged{"it fails the integrity check: " + integrity};
+            if (integrity != "ok") {
+                // The check lists problems over several lines; the first says enough.
+                std::string first = integrity.substr(0, integrity.find('\n'));
+                if (first.starts_with("*** ") && integrity.find('\n') != std::string::npos) {
+                    first = integrity.substr(integrity.find('\n') + 1);
+                    first = first.substr(0, first.find('\n'));
+                }
+                throw Damaged{"it fails the integrity check: " + first};
+            }
 
             const int version = std::atoi(QueryOpen("PRAGMA user_version").c_str());
             if (version > kLayoutVersion) {
@@ -234,8 +243,8 @@ struct PreferenceStore::Impl {
                     std::error_code ec;
                     if (!std::filesystem::exists(from, ec)) continue;
                     if (!RenameNoReplace(from, target + suffix, error)) {
-                        throw std::runtime_error("Preferences file " + from.string() + ": cannot move aside: " +
-                                                 std::strerror(error));
+                        throw std::runtime_error("Preferences file " + from.string() +
+                                                 ": cannot move aside: " + std::strerror(error));
                     }
                 }
                 return target;
@@ -268,15 +277,17 @@ struct PreferenceStore::Impl {
             Log::Warning("Preferences file " + file.string() + " is damaged (" + damaged.reason +
                          "); it was kept as " + kept.string() + " and a fresh store was started");
         } catch (const SqlFailure& failure) {
-            throw std::runtime_error("Preferences file " + file.string() + ": cannot open: " + failure.message);
+            throw std::runtime_error("Preferences file " + file.string() +
+                                     ": cannot open: " + failure.message);
         }
         try {
             Connect();
         } catch (const SqlFailure& failure) {
-            throw std::runtime_error("Preferences file " + file.string() + ": cannot open: " + failure.message);
+            throw std::runtime_error("Preferences file " + file.string() +
+                                     ": cannot open: " + failure.message);
         } catch (const Damaged& damaged) {
-            throw std::runtime_error("Preferences file " + file.string() + ": fresh store unusable: " +
-                                     damaged.reason);
+            throw std::runtime_error("Preferences file " + file.string() +
+                                     ": fresh store unusable: " + damaged.reason);
         }
     }
 
@@ -341,7 +352,8 @@ float ReadFloat(sqlite3_stmt* s, int column) {
 
 PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) { impl_->OpenMemory(); }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& dataDirectory) : impl_(std::make_unique<Impl>()) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& dataDirectory)
+    : impl_(std::make_unique<Impl>()) {
     impl_->OpenFile(dataDirectory);
 }
 
@@ -417,6 +429,26 @@ void PreferenceStore::DeleteAll() {
     std::lock_guard lock(impl_->mutex);
     Use s(impl_->removeAll);
     impl_->Check(sqlite3_step(*s), SQLITE_DONE, "delete the preferences");
+}
+
+std::optional<PreferenceEntry> PreferenceStore::Find(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
+    Use s(impl_->get);
+    BindKey(*s, key);
+    const int rc = sqlite3_step(*s);
+    if (rc == SQLITE_ROW) {
+        PreferenceEntry entry;
+        entry.key = key;
+        if (KindIs(*s, 0, kKindFloat)) {
+            entry.kind = PreferenceKind::Float;
+            entry.floatValue = ReadFloat(*s, 1);
+        } else {
+            entry.intValue = ReadInt(*s, 1);
+        }
+        return entry;
+    }
+    impl_->Check(rc, SQLITE_DONE, "read a preference");
+    return std::nullopt;
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Keys() const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ enum class PreferenceKind { Int, Float };
 struct PreferenceEntry {
     std::string key;
     PreferenceKind kind = PreferenceKind::Int;
-    int intValue = 0;       // meaningful when kind == Int
-    float floatValue = 0;   // meaningful when kind == Float
+    int intValue = 0;      // meaningful when kind == Int
+    float floatValue = 0;  // meaningful when kind == Float
 };
 
 // Ints and floats by key, kept in SQLite (`prefs.sqlite` in the data directory, WAL mode).
@@ -36,7 +37,7 @@ struct PreferenceEntry {
 //
 // Thread-safe; a batch holds the store for its thread until it ends.
 class PreferenceStore {
-public:
+  public:
     static constexpr const char* FileName = "prefs.sqlite";
 
     // An in-memory store: works fully but writes nothing to disk. Open() points it at a file.
@@ -61,6 +62,8 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // The stored entry with its kind, or empty when the key is absent.
+    std::optional<PreferenceEntry> Find(std::string_view key) const;
     // Every stored key, sorted by key.
     std::vector<PreferenceEntry> Keys() const;
 
@@ -69,14 +72,14 @@ public:
     // rolls back undoes only its own sets, and nothing reaches the disk before the outermost
     // batch commits.
     class Batch {
-    public:
+      public:
         explicit Batch(PreferenceStore& store);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         void Commit();
 
-    private:
+      private:
         PreferenceStore& store_;
         bool done_ = false;
     };
@@ -87,7 +90,7 @@ public:
     // The process-wide store the game uses. In memory until the app calls Instance().Open(dir).
     static PreferenceStore& Instance();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

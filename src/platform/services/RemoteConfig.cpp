@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -41,7 +41,9 @@ std::optional<int> AsInt(const nlohmann::json& value, std::string& why) {
         why = "not a whole number";
         return std::nullopt;
     }
-    why = std::string("a ") + value.type_name() + ", not an integer";
+    const std::string type = value.type_name();
+    why = (type == "array" || type == "object" ? "an " : "a ") + type + ", not an integer";
+    if (value.is_null()) why = "null, not an integer";
     return std::nullopt;
 }
 
@@ -65,7 +67,12 @@ bool RemoteConfig::Load(const std::filesystem::path& file) {
     try {
         root = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning("Remote configuration " + name + " is malformed (" + e.what() + "); defaults apply");
+        // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
+        std::string what = e.what();
+        if (const auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) {
+            what.erase(0, end + 2);
+        }
+        Log::Warning("Remote configuration " + name + " is malformed (" + what + "); defaults apply");
         return false;
     }
     if (!root.is_object()) {
@@ -80,11 +87,11 @@ bool RemoteConfig::Load(const std::filesystem::path& file) {
         if (const auto v = AsInt(value, why)) {
             values_[key] = *v;
         } else {
-            if (!bad.empty()) bad += ", ";
+            if (!bad.empty()) bad += "; ";
             bad += "\"" + key + "\" is " + why;
         }
     }
-    if (!bad.empty()) Log::Warning("Remote configuration " + name + ": " + bad + "; their defaults apply");
+    if (!bad.empty()) Log::Warning("Remote configuration " + name + ": " + bad + ". Their defaults apply");
     return true;
 }
 

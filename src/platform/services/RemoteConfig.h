@@ -8,7 +8,7 @@
 namespace platform {
 
 // Integer settings by key, read from a JSON file holding one flat object of integer values,
-// e.g. {"ShowAds": 1, "AdsTimer": 150}. Every key the file lacks, or holds badly, reads as the
+// e.g. {"ShowBanner": 1, "RetryDelay": 150}. Every key the file lacks, or holds badly, reads as the
 // caller's default.
 //
 // A missing file is normal (no configuration was given) and says nothing. A file that cannot be
@@ -16,8 +16,9 @@ namespace platform {
 // all defaults apply. Values that are not integers in int range (strings, fractions, booleans,
 // nested values) give one warning naming the file and every such key; the good keys still apply.
 // A number with an integral value written as a float (150.0) counts as an integer.
+// Load at start-up, before other threads read it.
 class RemoteConfig {
-public:
+  public:
     // Replaces the current values with the file's. Returns true when the file was read and parsed.
     bool Load(const std::filesystem::path& file);
     // Forgets all values (defaults everywhere).
@@ -31,7 +32,7 @@ public:
     // The process-wide configuration; empty until the app loads a file.
     static RemoteConfig& Instance();
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
 };
 
