@@ -8,7 +8,7 @@ namespace app {
 struct AppOptions {
     bool headless = false;
     std::string script;          // --script FILE
-    std::string dataDir;         // --data-dir DIR (default: XDG data dir)
+    std::string dataDir;         // --data-dir DIR (default: XDG data dir, filled in at start-up)
     std::string remoteConfig;    // --remote-config FILE
     unsigned seed = 1;           // --seed N
     int screenWidth = 1280;      // --screen WxH

@@ -1,1 +1,59 @@
-int main() { return 0; }
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/Cli.h"
+#include "app/Headless.h"
+#include "app/PrefsTool.h"
+#include "platform/services/PreferenceStore.h"
+
+#if __has_include("app/Window.h")
+#define BAYSIDE_HAS_WINDOW 1
+#endif
+
+int main(int argc, char** argv) {
+    using namespace app;
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+        std::cerr << "bayside: " << error << "\n";
+        return kExitUsage;
+    }
+    if (cl.mode == RunMode::Help) {
+        std::cout << HelpText();
+        return kExitOk;
+    }
+    if (!PrepareDataDirectory(cl.options, error)) {
+        std::cerr << "bayside: " << error << "\n";
+        return kExitUsage;
+    }
+    try {
+        switch (cl.mode) {
+            case RunMode::Prefs: {
+                platform::PreferenceStore store(cl.options.dataDir);
+                return RunPrefsTool(cl.prefsArgs, store, std::cout, std::cerr);
+            }
+            case RunMode::Headless:
+                return RunHeadless(cl.options, std::cout, std::cerr);
+            case RunMode::Window:
+#ifdef BAYSIDE_HAS_WINDOW
+                if (!ApplyOptions(cl.options, error)) {
+                    std::cerr << "bayside: " << error << "\n";
+                    return kExitFailed;
+                }
+                return RunWindow(cl.options);
+#else
+                std::cerr << "bayside: this build has no window yet; run --headless --script FILE\n";
+                return kExitFailed;
+#endif
+            case RunMode::Help:
+                break;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "bayside: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}

@@ -1,0 +1,105 @@
+#include "app/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "AppTestSupport.h"
+#include "app/Cli.h"
+#include "platform/services/PreferenceStore.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs a script through the whole headless path, as `bayside --headless --script` does.
+class HeadlessTest : public ::testing::Test {
+protected:
+    RunResult Run(const std::string& script, app::AppOptions o = {}) {
+        o.headless = true;
+        o.script = dir.Write("s.scn", script);
+        if (o.dataDir.empty()) o.dataDir = dir / "data";
+        std::string error;
+        EXPECT_TRUE(app::PrepareDataDirectory(o, error)) << error;
+        std::ostringstream out, err;
+        const int status = app::RunHeadless(o, out, err);
+        return {status, out.str(), err.str()};
+    }
+    app_test::TempDir dir;
+};
+
+TEST_F(HeadlessTest, RunsTheStartSceneAndPrintsState) {
+    RunResult r = Run("wait 0.5\nstate\nexpect frame == 30\nexpect frame > 0\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["frame"], 30);
+    EXPECT_FALSE(j["scene"].get<std::string>().empty());
+    EXPECT_NEAR(j["time"].get<double>(), 0.5, 1e-5);
+}
+
+TEST_F(HeadlessTest, BadLineAnywhereStopsBeforeAnyFrameRuns) {
+    RunResult r = Run("state\nwait 1\n\n# late typo\nwiat 2\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");  // nothing ran
+    EXPECT_EQ(r.err, dir / "s.scn" + ":5: unknown command 'wiat'\n");
+}
+
+TEST_F(HeadlessTest, FailedExpectationExitsOneNamingPathExpectedAndActual) {
+    RunResult r = Run("frames 2\nexpect frame >= 10\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(":2: expect frame >= 10 failed: actual 2"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessTest, FrameRateSetsTheFixedFrameTime) {
+    app::AppOptions o;
+    o.fps = 20;
+    RunResult r = Run("wait 1\nexpect frame == 20\nexpect time == 1\n", o);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(HeadlessTest, PrefsOfTheDataDirectoryShowInTheState) {
+    {
+        platform::PreferenceStore store(dir / "data");
+        store.SetInt("TotalCoins", 250);
+        store.SetFloat("CameraVelocity", 1.5f);
+        store.SetInt("Zero", 0);
+    }
+    RunResult r = Run("frames 1\nexpect prefs.TotalCoins == 250\nexpect prefs.CameraVelocity == 1.5\n"
+                      "expect prefs.Zero == 0\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(j["prefs"]["TotalCoins"].is_number_integer());
+    EXPECT_TRUE(j["prefs"]["CameraVelocity"].is_number_float());
+}
+
+TEST_F(HeadlessTest, SameScriptAndSeedGiveTheSameState) {
+    const std::string script = "wait 0.3\nteleport 1 2 3\nwait 0.2\nstate\n";
+    app::AppOptions a;
+    a.seed = 42;
+    a.dataDir = dir / "a";
+    app::AppOptions b = a;
+    b.dataDir = dir / "b";
+    RunResult first = Run(script, a);
+    RunResult second = Run(script, b);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(HeadlessTest, ScreenshotFlagFailsClearlyWithoutRenderer) {
+#if __has_include("app/Screenshot.h")
+    GTEST_SKIP() << "renderer present";
+#else
+    app::AppOptions o;
+    o.screenshot = dir / "shot.png";
+    RunResult r = Run("frames 1\n", o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("renderer not available"), std::string::npos) << r.err;
+#endif
+}
+
+}  // namespace
