@@ -15,8 +15,9 @@ public:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
-    // Animation pass: root motion of this object's animator, then its IK.
-    virtual void OnAnimatorMove() {}
+    // Animation pass: root motion of this object's animator, then its IK. A behaviour that
+    // overrides OnAnimatorMove takes over moving the body; the base marks itself so the pass can tell.
+    virtual void OnAnimatorMove() { baseAnimatorMoveRan_ = true; }
     virtual void OnAnimatorIK(int layer) {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
@@ -29,7 +30,9 @@ public:
 
 private:
     friend class Scene;
+    friend class AnimationSystem;
     bool started_ = false;
+    bool baseAnimatorMoveRan_ = false;
     bool startQueued_ = false;
 };
 
