@@ -1,22 +1,20 @@
 #include "content/Content.h"
 
-#include "platform/scene/Scene.h"
+#include "content/FreeRoamScene.h"
+#include "content/LoaderScenes.h"
+#include "core/GUIControls.h"
+#include "core/StartScreenScript.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
 
-// Until the game's scenes exist: a flat ground and a placeholder player, so that the
-// runner and the window have something to run.
 void RegisterContent() {
-    platform::SceneManager::Register("Sandbox", [](platform::Scene& s) {
-        auto& ground = s.CreateObject("Ground");
-        ground.transform().SetLocalScale({100, 1, 100});
-        auto& player = s.CreateObject("Player");
-        player.SetTag("Player");
-        player.transform().SetPosition({0, 1, 0});
-    });
+    platform::SceneManager::Register(StartScreenScript::FirstLoader, BuildFirstLoader);
+    platform::SceneManager::Register(StartScreenScript::SecondLoader, BuildSecondLoader);
+    platform::SceneManager::Register(StartScreenScript::GameScene, BuildFreeRoam);
+    GUIControls::PublishStaticState();
 }
 
-std::string StartSceneName() { return "Sandbox"; }
+std::string StartSceneName() { return StartScreenScript::FirstLoader; }
 
 }  // namespace content

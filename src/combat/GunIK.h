@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+
+// The player's weapons and aiming. Minimal for now: the weapons feature fills it in later.
+class GunIK : public platform::Behaviour {
+public:
+    static inline int PistolAmmo = 0;   // cartridges in the pistol's clip
+    static inline int PistolClips = 0;  // spare clips
+    static inline bool IsAiming = false;
+    static inline bool SetAim = false;  // request to toggle aiming
+    static inline int GunInt = 0;       // current weapon index 0 to 9
+
+    void UpdateAmmoText() {}
+};

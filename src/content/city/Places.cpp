@@ -1,0 +1,297 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/city/LayoutSteps.h"
+#include "platform/math/Random.h"
+
+// The race track and the named places the activities use.
+namespace content::city {
+
+using platform::Vector3;
+
+namespace {
+
+void Add(CityLayout& city, std::string group, std::string name, float x, float z, float yaw = 0,
+         Vector3 size = {}, float lift = 0) {
+    Anchor a;
+    a.group = std::move(group);
+    a.name = std::move(name);
+    a.position = Vector3(x, city.SurfaceHeight(x, z) + lift, z);
+    a.yaw = yaw;
+    a.size = size;
+    city.anchors.push_back(a);
+}
+
+void AddAt(CityLayout& city, std::string group, std::string name, Vector3 p, float yaw = 0, Vector3 size = {}) {
+    Anchor a;
+    a.group = std::move(group);
+    a.name = std::move(name);
+    a.position = p;
+    a.yaw = yaw;
+    a.size = size;
+    city.anchors.push_back(a);
+}
+
+}  // namespace
+
+void BuildRaceTrack(CityLayout& city) {
+    city.track.center = Vector3(-540, kRoadY, 230);
+    city.track.straight = 100;
+    city.track.radius = 55;
+    city.track.halfWidth = 9;
+    // Access from the west end of the north street: west along z = 100, then north to the
+    // track's south straight. Paved, but no traffic lane runs there.
+    city.slabs.push_back({-546, 94, -406, 106, kRoadY, Slab::Asphalt});
+    city.slabs.push_back({-546, 106, -534, 166, kRoadY, Slab::Asphalt});
+}
+
+void BuildAnchors(CityLayout& city) {
+    using namespace places;
+    const Vector3 trigger(3, 3, 3);
+
+    // Player start and the start-screen view.
+    Add(city, "Start", "PlayerStart", kPlayerStart[0], kPlayerStart[1], 90);
+    AddAt(city, "Start", "StartScreenCamera", {-70, 14, 14}, 90);
+    // Start vehicles, parked on the plaza's square facing the avenue.
+    Add(city, "StartVehicles", "StartVehicle0", -30, 30, 90);
+    Add(city, "StartVehicles", "StartVehicle1", -30, 22, 90);
+    Add(city, "StartVehicles", "StartVehicle2", -30, 4, 90);
+
+    // Houses: the door trigger in the front garden, the start position beside it.
+    for (int i = 0; i < 5; ++i) {
+        float x = kHouseX[i];
+        std::string n = std::to_string(i + 1);
+        Add(city, "Houses", "House " + n, x, kHouseZ0 - 2.0f, 180, trigger);
+        Add(city, "Houses", "House" + n + "StartPosition", x + 3.0f, kHouseZ0 - 2.5f, 180);
+    }
+
+    // Garage: outside trigger at the door, the hall inside, three cars on show with their
+    // purchase triggers, and where bought cars wait in the car park.
+    Add(city, "Garage", "GarageEnter", kGarageDoorX, kGarage[1] - 3.0f, 0, {6, 3, 2});
+    Add(city, "Garage", "GarageEnterPosition", kGarageDoorX, kGarage[1] + 18.0f, 180);
+    Add(city, "Garage", "GarageExit", kGarageDoorX, kGarage[1] + 2.5f, 180, {6, 3, 1.5f});
+    Add(city, "Garage", "GarageExitPosition", kGarageDoorX + 10.0f, kGarage[1] - 8.0f, 180);
+    for (int i = 0; i < 3; ++i) {
+        std::string n = std::to_string(i + 1);
+        float x = kGarageDoorX - 12.0f + 12.0f * i;
+        Add(city, "Garage", "GarageCar" + n, x, kGarage[3] - 9.0f, 180);
+        Add(city, "Garage", "BuyCar" + n, x, kGarage[3] - 16.0f, 0, {4, 2.5f, 2});
+        Add(city, "Garage", "BoughtCar" + n, kParking[0] + 15.0f + 10.0f * i, -30, 0);
+    }
+
+    // Gun store: door triggers, the shop inside, the target range behind it.
+    Add(city, "GunStore", "GunStoreEnter", kGunStoreDoorX, kGunStore[1] - 3.0f, 0, {5, 3, 2});
+    Add(city, "GunStore", "GunStoreEnterPosition", kGunStoreDoorX, kGunStore[1] + 8.0f, 0);
+    Add(city, "GunStore", "GunStoreExit", kGunStoreDoorX, kGunStore[1] + 2.5f, 180, {5, 3, 1.5f});
+    Add(city, "GunStore", "GunStoreExitPosition", kGunStoreDoorX + 10.0f, kGunStore[1] - 8.0f, 180);
+    Add(city, "GunStore", "GunStoreWeapons", kGunStore[0] + 8.0f, kGunStore[1] + 6.0f, 90);
+    Add(city, "GunStore", "GunStorePointred", kGunStoreDoorX, kGunStore[1] + 12.0f, 0, trigger);
+    Add(city, "GunStore", "TargetEnter", kGunStoreDoorX, kGunStore[1] + 24.0f, 0, {2, 3, 2});
+    Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, kGunStore[1] + 34.0f, 0, {56, 7, 26});
+    for (int i = 0; i < 3; ++i)
+        Add(city, "GunStore", "Target" + std::to_string(i + 1), kGunStoreDoorX - 12.0f + 12.0f * i, kGunStore[3] - 3.0f, 180);
+
+    Add(city, "Helicopter", "HelicopterPad", kHelipad[0], kHelipad[1], 270);
+
+    // Race: the marker where race missions are taken, the start trigger on the access road,
+    // the grid on the south straight, checkpoints round the lap, where the player stands
+    // after a race.
+    const RaceTrack& t = city.track;
+    Add(city, "Race", "RaceMissionsPointred", -525, 112, 0, trigger);
+    Add(city, "Race", "RacePointred", -540, 140, 0, {12, 4, 4});
+    Add(city, "Race", "RacePlayerPos", -525, 120, 0);
+    float gridY = t.center.y + 1.0f;  // the race start casts 10 m down from here
+    float south = t.center.z - t.radius;
+    AddAt(city, "Race", "StartPos1", {t.center.x - 30, gridY, south - 4}, 90);
+    AddAt(city, "Race", "SpawnPoint1", {t.center.x - 30, gridY, south + 4}, 90);
+    AddAt(city, "Race", "SpawnPoint2", {t.center.x - 42, gridY, south - 4}, 90);
+    AddAt(city, "Race", "SpawnPoint3", {t.center.x - 42, gridY, south + 4}, 90);
+    for (int i = 0; i < 12; ++i) {
+        float u = (i + 0.5f) / 12.0f;
+        Vector3 p = t.PointAt(u);
+        AddAt(city, "RaceWaypoints", "Waypoint", p, t.HeadingAt(u), {2 * t.halfWidth, 5, 2});
+    }
+
+    // Story missions.
+    Add(city, "Missions", "Pointred", -30, 70, 0, trigger);
+    Add(city, "Missions", "Mission1Car", -370, -20, 0);
+    Add(city, "Missions", "FinishPoint", 300, -76, 0, {6, 4, 6});
+    Add(city, "Missions", "Mission5PickUpPoint", 120, 140, 0, trigger);
+    Add(city, "Missions", "Mission5Car", 205, 108, 90);
+    Add(city, "Missions", "Mission6Pointred", 55, 490, 0, {6, 4, 6});
+    Add(city, "Missions", "Mission7PickUpPoint", -250, 60, 0, trigger);
+    Add(city, "Missions", "Mission7FinishPoint", 430, 20, 0, {6, 4, 6});
+    Add(city, "Missions", "Mission10FinishPoint", 425, 78, 0, {6, 4, 6});
+    Add(city, "Missions", "Buggy", -250, -104, 90);
+    Add(city, "Missions", "Mission4FinishPoint", -330, -108, 0, {8, 4, 8});
+    Add(city, "Missions", "DangerZone", 430, 30, 0, {30, 10, 30});
+    Add(city, "Missions", "BombZone", 120, 60, 0, {20, 10, 20});
+
+    // Stunt ramps in the open ground north of the west street.
+    const float rampX[] = {-320, -270, -220, -350};
+    const float rampH[] = {1.5f, 2.5f, 3.5f, 5.0f};
+    const char* rampName[] = {"+100", "+200", "+300", "Mission8Stunt"};
+    for (int i = 0; i < 4; ++i) {
+        Ramp r;
+        float z = i < 3 ? 140.0f + 10.0f * i : 220.0f;
+        r.position = Vector3(rampX[i], city.terrain.Height(rampX[i], z), z);
+        r.yaw = 0;
+        r.height = rampH[i];
+        r.length = 6 + 2.4f * rampH[i];
+        r.width = i < 3 ? 5 : 7;
+        city.ramps.push_back(r);
+        // The volume sits in the air past the lip, where a car flies.
+        AddAt(city, "Stunts", rampName[i], r.position + Vector3(0, r.height + 2.0f, r.length * 0.5f + 6.0f), 0,
+              {r.width + 4, 4, 6});
+    }
+    Add(city, "Stunts", "Stunt", -350, 250, 0, {10, 6, 8});
+
+    // Rifle missions: nine rooftops, the highest of the city spread over its blocks. Each
+    // has a marker at the door, the roof positions, and a target down in the street.
+    Add(city, "RifleMissions", "RifleMissionsPointred", -100, 80, 0, trigger);
+    std::vector<const Building*> tall;
+    for (const Building& b : city.buildings)
+        if (!b.hollow && b.style != BuildingStyle::House && b.max.y - b.min.y > 14) tall.push_back(&b);
+    std::sort(tall.begin(), tall.end(), [](const Building* a, const Building* b) {
+        return a->max.y - a->min.y > b->max.y - b->min.y;
+    });
+    std::vector<const Building*> chosen;
+    for (const Building* b : tall) {
+        bool near = false;
+        for (const Building* c : chosen)
+            if (std::fabs(c->min.x - b->min.x) < 60 && std::fabs(c->min.z - b->min.z) < 60) near = true;
+        if (!near) chosen.push_back(b);
+        if (chosen.size() == 9) break;
+    }
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const Building& b = *chosen[i];
+        std::string g = "RifleMission" + std::to_string(i + 1);
+        float cx = (b.min.x + b.max.x) * 0.5f, cz = (b.min.z + b.max.z) * 0.5f;
+        float roof = b.max.y + 0.05f;
+        // The door faces the nearer street along z (the block's south or north pavement).
+        float doorZ = b.min.z - 1.5f;
+        Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
+        AddAt(city, g, "EnterPos", {cx, roof, cz}, 180);
+        AddAt(city, g, "ExitPointred", {b.min.x + 2.0f, roof, b.min.z + 2.0f}, 180, trigger);
+        Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
+        AddAt(city, g, "BuildingCubes", {cx, roof - 0.5f, cz}, 0, {b.max.x - b.min.x, 1, b.max.z - b.min.z});
+        // The target stands 70 m out along the street in front of the building.
+        float tz = std::round((b.min.z - 40.0f) / 80.0f) * 80.0f + 20.0f;
+        Add(city, g, "TargetPointred", cx + 70.0f * ((i % 2) ? 1 : -1), tz, 0, trigger);
+    }
+    // Rooftop pick-ups of the helicopter mission: the three highest roofs.
+    for (size_t i = 0; i < 3 && i < chosen.size(); ++i) {
+        const Building& b = *chosen[i];
+        AddAt(city, "Missions", "PickUpPoint" + std::to_string(i + 1),
+              {(b.min.x + b.max.x) * 0.5f, b.max.y + 0.05f, (b.min.z + b.max.z) * 0.5f + 3.0f}, 0, trigger);
+    }
+
+    // Police spawn ring: eight points 9 m round the player (the spawner scales and moves it).
+    for (int i = 0; i < 8; ++i) {
+        float a = i * 3.14159265f / 4.0f;
+        AddAt(city, "PoliceSpawnRing", "SpawnPoint" + std::to_string(i), {9.0f * std::sin(a), 0, 9.0f * std::cos(a)},
+              i * 45.0f);
+    }
+
+    // Traffic spawn zones: the long coast road, the west street and the mountain loop, up to
+    // 60 m high so that a camera over them is inside.
+    AddAt(city, "SpawnCubes", "SetSpawnCube", {40, 30, -60}, 0, {892, 60, 16});
+    AddAt(city, "SpawnCubes", "SetSpawnCube", {-265, 30, 100}, 0, {282, 60, 16});
+    AddAt(city, "SpawnCubes", "SetSpawnCube", {-130, 40, 340}, 0, {16, 80, 304});
+    AddAt(city, "SpawnCubes", "SetSpawnCube", {240, 40, 340}, 0, {16, 80, 304});
+    AddAt(city, "SpawnCubes", "SetSpawnCube", {55, 50, 480}, 0, {386, 80, 16});
+
+    // The coast reference of the ocean: on the waterline south of the plaza.
+    AddAt(city, "Ocean", "DistCube", {0, kSeaLevel, CityTerrain::Shoreline(0)});
+}
+
+void BuildProps(CityLayout& city) {
+    platform::Random rng(city.seed * 40503u + 5u);
+    auto groundAt = [&](float x, float z) { return city.SurfaceHeight(x, z); };
+    auto add = [&](PropKind k, float x, float z, float yaw = 0, float scale = 1) {
+        city.props.push_back({k, Vector3(x, groundAt(x, z), z), yaw, scale});
+    };
+
+    // Street lamps 1 m in from the kerb every 32 m on both sides of the city roads, and
+    // trees between them on the downtown and residential streets.
+    for (const Road& r : city.roads) {
+        if (r.kind == RoadKind::Mountain) continue;
+        const Junction& a = city.junctions[static_cast<size_t>(r.from)];
+        float len = city.RoadLength(r);
+        int n = static_cast<int>((len - 24) / 32.0f);
+        for (int k = 0; k <= n; ++k) {
+            float s = 12 + (len - 24) * (n > 0 ? static_cast<float>(k) / n : 0.5f);
+            for (int side = -1; side <= 1; side += 2) {
+                float off = side * (kRoadHalfWidth + 0.8f);
+                float yaw = r.alongX ? (side > 0 ? 180.0f : 0.0f) : (side > 0 ? 270.0f : 90.0f);
+                if (r.alongX) add(PropKind::Lamp, a.x + s, a.z + off, yaw);
+                else add(PropKind::Lamp, a.x + off, a.z + s, yaw);
+                if (k < n && r.kind == RoadKind::Street) {
+                    float s2 = s + 16;
+                    float off2 = side * (kRoadHalfWidth + 2.2f);
+                    if (r.alongX) add(PropKind::Tree, a.x + s2, a.z + off2, rng.RangeF(0, 360), rng.RangeF(0.8f, 1.1f));
+                    else add(PropKind::Tree, a.x + off2, a.z + s2, rng.RangeF(0, 360), rng.RangeF(0.8f, 1.1f));
+                }
+            }
+        }
+    }
+    // Palms and benches along the promenade.
+    for (float x = -396; x < 480; x += 16) {
+        add(PropKind::Palm, x, -79, rng.RangeF(0, 360), rng.RangeF(0.85f, 1.2f));
+        if (static_cast<int>(x) % 48 == 4) add(PropKind::Bench, x + 8, -78, 180);
+    }
+    // The plaza: a ring of trees round its square, benches facing in.
+    for (float x = -115; x <= -20; x += 12) {
+        add(PropKind::Tree, x, -45, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
+        add(PropKind::Tree, x, 85, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
+    }
+    for (float z = -33; z <= 73; z += 12) add(PropKind::Tree, -115, z, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
+    for (float x = -85; x <= -25; x += 20) {
+        add(PropKind::Bench, x, -23, 0);
+        add(PropKind::Bench, x, 53, 180);
+    }
+    // Gardens and hedges by the houses, trees behind them.
+    for (float hx : places::kHouseX) {
+        add(PropKind::Bush, hx - 5, places::kHouseZ0 - 2.5f);
+        add(PropKind::Bush, hx + 5.5f, places::kHouseZ0 - 2.5f);
+        add(PropKind::Tree, hx - 9, places::kHouseZ1 + 6, rng.RangeF(0, 360), rng.RangeF(1.0f, 1.3f));
+        add(PropKind::Tree, hx + 8, places::kHouseZ1 + 10, rng.RangeF(0, 360), rng.RangeF(1.0f, 1.3f));
+    }
+    // Scattered trees on the open ground of the suburb and west of the city, clear of roads.
+    auto clear = [&](float x, float z) {
+        for (const Road& r : city.roads) {
+            const Junction& a = city.junctions[static_cast<size_t>(r.from)];
+            const Junction& b = city.junctions[static_cast<size_t>(r.to)];
+            float m = kRoadHalfWidth + 5;
+            if (r.alongX && std::fabs(z - a.z) < m && x > a.x - m && x < b.x + m) return false;
+            if (!r.alongX && std::fabs(x - a.x) < m && z > a.z - m && z < b.z + m) return false;
+        }
+        for (const Slab& s : city.slabs)
+            if (x > s.x0 - 3 && x < s.x1 + 3 && z > s.z0 - 3 && z < s.z1 + 3) return false;
+        for (const Building& b : city.buildings)
+            if (x > b.min.x - 4 && x < b.max.x + 4 && z > b.min.z - 4 && z < b.max.z + 4) return false;
+        for (const Ramp& r : city.ramps)
+            if (std::fabs(x - r.position.x) < 12 && std::fabs(z - r.position.z) < r.length + 14) return false;
+        const RaceTrack& t = city.track;
+        if (std::fabs(x - t.center.x) < t.straight * 0.5f + t.radius + 20 && std::fabs(z - t.center.z) < t.radius + 20)
+            return false;
+        return true;
+    };
+    for (int i = 0; i < 420; ++i) {
+        float x = rng.RangeF(-680, 600), z = rng.RangeF(-60, 330);
+        if (!clear(x, z)) continue;
+        add(rng.RangeI(0, 4) == 0 ? PropKind::Bush : PropKind::Tree, x, z, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.4f));
+    }
+    // Pines on the lower mountain slopes and rocks higher up.
+    for (int i = 0; i < 1400; ++i) {
+        float x = rng.RangeF(-880, 1080), z = rng.RangeF(250, 1080);
+        float m = city.terrain.MountainMask(x, z);
+        if (m < 0.05f || !clear(x, z)) continue;
+        float h = city.terrain.Height(x, z);
+        if (h < 90) add(PropKind::Pine, x, z, rng.RangeF(0, 360), rng.RangeF(1.1f, 1.8f));
+        else if (rng.RangeI(0, 3) == 0) add(PropKind::Rock, x, z, rng.RangeF(0, 360), rng.RangeF(1.5f, 4.0f));
+    }
+}
+
+}  // namespace content::city

@@ -1,0 +1,90 @@
+#include "core/GUIControls.h"
+
+#include "core/SaveKeys.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/time/Time.h"
+
+const char* PlayerModeName(PlayerMode mode) {
+    switch (mode) {
+        case PlayerMode::OnFoot: return "OnFoot";
+        case PlayerMode::EnteringCar: return "EnteringCar";
+        case PlayerMode::Driving: return "Driving";
+        case PlayerMode::LeavingCar: return "LeavingCar";
+        case PlayerMode::MountingMotorbike: return "MountingMotorbike";
+        case PlayerMode::Riding: return "Riding";
+        case PlayerMode::Dismounting: return "Dismounting";
+        case PlayerMode::Flying: return "Flying";
+        case PlayerMode::LeavingHelicopter: return "LeavingHelicopter";
+    }
+    return "OnFoot";
+}
+
+void GUIControls::ResetStatics() {
+    CurrentPlayer.reset();
+    DrivingMission1Car = DrivingMission4Car = DrivingMission6Car = DrivingMission9Car = false;
+    FlyingHelicopter = VehicleControlling = Jump = ShowWatchVideo = ShowStuntsText = false;
+    StuntReward = 0;
+    GamePaused = EnterCar = SetEnterPosY = ResetPlayer = CanResetPlayer = ExitCar = false;
+    TotalColliders = 0;
+    EnterMotor = false;
+    CameraInt = 0;
+    TotalCoins = 0;
+    SetWeaponTarget = ResetWeaponTarget = ShowLoading = SetLoadingCanvas = ShowAds = false;
+    TimeScale = 0;
+    SetOceanTotals = false;
+    CrimeLevel = 0;
+    StoreWeaponInt = 0;
+    DidReportStats = false;
+    setSteeringInt_ = showAdsInt_ = adsTimerInt_ = startVehicleInt_ = cpuResMin_ = anisoLimitCPU_ = shadowQuality_ = 0;
+    carSpawnLimit1_ = 0;
+}
+
+PlayerMode GUIControls::Mode() {
+    // Entries first: a motorbike mount sets VehicleControlling as soon as its animation starts.
+    if (EnterCar) return PlayerMode::EnteringCar;
+    if (EnterMotor) return PlayerMode::MountingMotorbike;
+    if (!VehicleControlling) return PlayerMode::OnFoot;
+    if (FlyingHelicopter) return ExitCar ? PlayerMode::LeavingHelicopter : PlayerMode::Flying;
+    if (ExitCar) return PlayerMode::LeavingCar;
+    if (GUIControls* gui = Find(); gui && gui->ExitMotor) return PlayerMode::Dismounting;
+    if (CurrentPlayer && CurrentPlayer->CompareTag("Motor")) return PlayerMode::Riding;
+    return PlayerMode::Driving;
+}
+
+GUIControls* GUIControls::Find() {
+    platform::SceneObject* gui = platform::SceneObject::Find("GUI");
+    return gui ? gui->GetComponent<GUIControls>() : nullptr;
+}
+
+int GUIControls::TotalCars() {
+    float s = platform::PreferenceStore::Instance().GetFloat(SaveKeys::SpawnTimer);
+    if (s <= 1.0f) return 9;
+    if (s <= 1.5f) return 7;
+    return 5;
+}
+
+void GUIControls::SetGameTimeScale(int scale) {
+    platform::Time::SetTimeScale(static_cast<float>(scale));
+    TimeScale = scale;
+}
+
+void GUIControls::Start() { StartUp(); }
+
+void GUIControls::Update() { FrameLoop(); }
+
+void GUIControls::OnEnable() {
+    PublishInstanceState();
+    logHandle_ = platform::Log::AddListener(
+        [this](const std::string& message, const std::string& trace, platform::LogType type) {
+            LogEvent(message, trace, type);
+        });
+}
+
+void GUIControls::OnDisable() {
+    if (logHandle_) platform::Log::RemoveListener(logHandle_);
+    logHandle_ = 0;
+    stateReg_.Reset();
+}

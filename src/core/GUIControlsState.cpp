@@ -1,0 +1,114 @@
+// What the hub publishes for the state dump: the global statics, the mode, the player's
+// totals and every stored key.
+#include "core/GUIControls.h"
+#include "core/SaveKeys.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/services/StateRegistry.h"
+#include "platform/ui/RawImage.h"
+#include "player/CameraOrbit.h"
+
+namespace {
+
+void PublishStatics(platform::StateNode& s) {
+    s.Set("mode", PlayerModeName(GUIControls::Mode()));
+    s.Set("CurrentPlayer", GUIControls::CurrentPlayer ? GUIControls::CurrentPlayer->name() : std::string());
+    s.Set("DrivingMission1Car", GUIControls::DrivingMission1Car);
+    s.Set("DrivingMission4Car", GUIControls::DrivingMission4Car);
+    s.Set("DrivingMission6Car", GUIControls::DrivingMission6Car);
+    s.Set("DrivingMission9Car", GUIControls::DrivingMission9Car);
+    s.Set("FlyingHelicopter", GUIControls::FlyingHelicopter);
+    s.Set("VehicleControlling", GUIControls::VehicleControlling);
+    s.Set("Jump", GUIControls::Jump);
+    s.Set("SetSteeringInt", GUIControls::SetSteeringInt());
+    s.Set("ShowWatchVideo", GUIControls::ShowWatchVideo);
+    s.Set("ShowStuntsText", GUIControls::ShowStuntsText);
+    s.Set("StuntReward", GUIControls::StuntReward);
+    s.Set("GamePaused", GUIControls::GamePaused);
+    s.Set("EnterCar", GUIControls::EnterCar);
+    s.Set("SetEnterPosY", GUIControls::SetEnterPosY);
+    s.Set("ResetPlayer", GUIControls::ResetPlayer);
+    s.Set("CanResetPlayer", GUIControls::CanResetPlayer);
+    s.Set("ExitCar", GUIControls::ExitCar);
+    s.Set("TotalColliders", GUIControls::TotalColliders);
+    s.Set("EnterMotor", GUIControls::EnterMotor);
+    s.Set("CameraInt", GUIControls::CameraInt);
+    s.Set("TotalCoins", GUIControls::TotalCoins);
+    s.Set("SetWeaponTarget", GUIControls::SetWeaponTarget);
+    s.Set("ResetWeaponTarget", GUIControls::ResetWeaponTarget);
+    s.Set("ShowLoading", GUIControls::ShowLoading);
+    s.Set("SetLoadingCanvas", GUIControls::SetLoadingCanvas);
+    s.Set("ShowAds", GUIControls::ShowAds);
+    s.Set("ShowAdsInt", GUIControls::ShowAdsInt());
+    s.Set("AdsTimerInt", GUIControls::AdsTimerInt());
+    s.Set("TimeScale", GUIControls::TimeScale);
+    s.Set("SetOceanTotals", GUIControls::SetOceanTotals);
+    s.Set("CrimeLevel", GUIControls::CrimeLevel);
+    s.Set("StoreWeaponInt", GUIControls::StoreWeaponInt);
+    s.Set("DidReportStats", GUIControls::DidReportStats);
+    s.Set("CarSpawnLimit1", GUIControls::CarSpawnLimit1());
+    s.Set("StartVehicleInt", GUIControls::StartVehicleInt());
+    s.Set("CPUResMin", GUIControls::CPUResMin());
+    s.Set("AnisoLimitCPU", GUIControls::AnisoLimitCPU());
+    s.Set("ShadowQuality", GUIControls::ShadowQuality());
+
+    // Every key the game knows, zeros included, then anything else the store holds.
+    auto& prefs = platform::PreferenceStore::Instance();
+    platform::StateNode& p = s.Child("prefs");
+    for (const std::string& key : SaveKeys::AllKeys()) {
+        if (SaveKeys::IsFloatKey(key))
+            p.Set(key, prefs.GetFloat(key));
+        else
+            p.Set(key, prefs.GetInt(key));
+    }
+    for (const platform::PreferenceEntry& e : prefs.Keys()) {
+        if (e.kind == platform::PreferenceKind::Float)
+            p.Set(e.key, e.floatValue);
+        else
+            p.Set(e.key, e.intValue);
+    }
+}
+
+}  // namespace
+
+void GUIControls::PublishStaticState() {
+    // Registering again replaces the earlier registration (it may also have been cleared).
+    static platform::StateRegistry::Handle handle = 0;
+    if (handle) platform::StateRegistry::Unregister(handle);
+    handle = platform::StateRegistry::Register("", PublishStatics);
+}
+
+void GUIControls::PublishInstanceState() {
+    stateReg_ = platform::StateRegistry::Scoped("", [this](platform::StateNode& s) {
+        s.Set("PlayerTotals", PlayerTotals);
+        s.Set("PlayerLevel", PlayerLevel);
+        s.Set("TotalXP", TotalXP);
+        s.Set("PlayerKilled", PlayerKilled);
+        s.Set("CPUTotal", CPUTotal);
+        std::vector<std::string> dialogs;
+        for (const Ref<platform::SceneObject>& d :
+             {PauseMenu, Graphics, Settings, OpenPrivacyPolicy, WatchVideo, GameOver, LevelUpDialog, MissionCompleted,
+              RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore})
+            if (d && d->activeInHierarchy()) dialogs.push_back(d->name());
+        s.Set("dialogs", dialogs);
+        platform::StateNode& g = s.Child("GUIControls");
+        g.Set("CPUTotal", CPUTotal);
+        g.Set("StartTimer", StartTimer);
+        g.Set("StartScreenTimer", StartScreenTimer);
+        g.Set("StartFreezeTimer", StartFreezeTimer);
+        g.Set("FreezeTimer", FreezeTimer);
+        g.Set("StuntTextTimer", StuntTextTimer);
+        g.Set("LoadingTimer", LoadingTimer);
+        g.Set("AdTimer", AdTimer);
+        g.Set("PlayerKilledTimer", PlayerKilledTimer);
+        g.Set("RewardTextSize", RewardTextSize);
+        g.Set("ShowKillRewardText", ShowKillRewardText);
+        g.Set("EnableMotorScripts", EnableMotorScripts);
+        g.Set("ExitMotor", ExitMotor);
+        g.Set("LevelUpReward", LevelUpReward);
+        g.Set("LockGUI", LockGUI && LockGUI->enabled());
+        g.Set("StartScreenShown", StartScreen && StartScreen->activeInHierarchy());
+        g.Set("CameraSetPos", CameraOrbit::SetPos);
+        g.Set("ResetCameraPos", CameraOrbit::ResetCameraPos);
+    });
+}

@@ -1,0 +1,109 @@
+// Coins, experience and levels on the hub.
+#include "core/GUIControls.h"
+#include "missions/RaceScript.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// Level L spans the experience totals (L-1)^2 x 100 to L^2 x 100.
+int LevelStart(int level) { return (level - 1) * (level - 1) * 100; }
+int LevelEnd(int level) { return level * level * 100; }
+}  // namespace
+
+void GUIControls::UpdateCoinsText() {
+    if (!CoinsText) return;
+    std::string s = "$" + std::to_string(TotalCoins);
+    if (CoinsText->text != s) CoinsText->text = s;
+}
+
+int GUIControls::LevelUpXP() const { return LevelEnd(PlayerLevel); }
+
+void GUIControls::UpdatePlayerLevel() {
+    if (LevelText) LevelText->text = "Level :" + std::to_string(PlayerLevel);
+    if (LevelSlider) {
+        LevelSlider->SetMinValue(static_cast<float>(LevelStart(PlayerLevel)));
+        LevelSlider->SetMaxValue(static_cast<float>(LevelEnd(PlayerLevel)));
+        LevelSlider->SetValue(static_cast<float>(TotalXP));
+    }
+    if (TotalXP >= LevelEnd(PlayerLevel)) LevelUp();
+    if (PlayerLevel >= 10)
+        for (RaceScript* r : scene().FindObjectsOfType<RaceScript>(true)) r->SetEnabled(true);
+}
+
+void GUIControls::LevelUp() {
+    PlayerLevel += 1;
+    const int n = PlayerLevel;
+    if (LevelSlider) {
+        LevelSlider->SetMinValue(static_cast<float>(LevelStart(n)));
+        LevelSlider->SetMaxValue(static_cast<float>(LevelEnd(n)));
+        LevelSlider->SetValue(static_cast<float>(TotalXP));
+    }
+    if (LevelText) LevelText->text = "Level: " + std::to_string(n);
+    SetGameTimeScale(0);
+    if (LevelUpDialog) LevelUpDialog->SetActive(true);
+    LevelUpReward = n < 6 ? (n - 1) * 1000 : 5000;
+    if (LevelUpRewardText) LevelUpRewardText->text = "Reward: $" + std::to_string(LevelUpReward);
+    // Experience already past this level too: go on at once (only the last reward is offered).
+    if (TotalXP >= LevelEnd(n)) LevelUp();
+    SendEvent("LevelUp", LevelUpDictionary, "CurrentLevel", PlayerLevel);
+    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+}
+
+void GUIControls::OnEnemyKill(int Reward, int RewardXP) {
+    ShowKillRewardText = true;
+    RewardTextSize = 0.5f;
+    if (KillRewardText) {
+        KillRewardText->SetEnabled(true);
+        KillRewardText->text = "+$" + std::to_string(Reward) + "\n+" + std::to_string(RewardXP) + " XP";
+    }
+    TotalCoins += Reward;
+    UpdateCoinsText();
+    TotalXP += RewardXP;
+    if (EnemyKilledAudio && EnemyKilledSound) EnemyKilledAudio->PlayOneShot(EnemyKilledSound);
+    UpdatePlayerLevel();
+}
+
+void GUIControls::KillRewardStep() {
+    if (!ShowKillRewardText) return;
+    // Grows from half size to full in about 0.35 s of game time, then hides.
+    if (RewardTextSize < 1.1f) {
+        RewardTextSize += platform::Time::deltaTime() * 1.7f;
+        if (KillRewardText) KillRewardText->transform().SetLocalScale({RewardTextSize, RewardTextSize, RewardTextSize});
+    }
+    if (RewardTextSize >= 1.1f) {
+        if (KillRewardText) KillRewardText->SetEnabled(false);
+        ShowKillRewardText = false;
+        RewardTextSize = 0.5f;
+    }
+}
+
+void GUIControls::OnMissionCompleted(int CurrentMission, int Coins) {
+    if (MissionCompleted && MissionCompleted->activeSelf()) return;
+    if (MissionCompleted) MissionCompleted->SetActive(true);
+    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+    MissionReward = Coins;
+    MissionRewardXP = CurrentMission * 50;
+    if (MissionCompletedRewardText)
+        MissionCompletedRewardText->text =
+            "+$" + std::to_string(MissionReward) + "\n+" + std::to_string(MissionRewardXP) + " XP";
+    SetGameTimeScale(0);
+    platform::AudioListener::pause = true;
+    SendEvent("MissionCompleted", MissionCompletedDictionary, "CurrentMission", CurrentMission);
+}
+
+void GUIControls::OnMissionStart(int Mission) {
+    SendEvent("MissionStart", MissionStartDictionary, "CurrentMission", Mission);
+}
+
+void GUIControls::OnRifleMissionStart(int Mission) {
+    SendEvent("RifleMissionStart", RifleMissionStartDictionary, "CurrentRifleMission", Mission);
+}
+
+void GUIControls::OnRifleMissionCompleted(int Mission) {
+    SendEvent("RifleMissionCompleted", RifleMissionCompletedDictionary, "CurrentRifleMission", Mission);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+
+// A car's body: damage, fire and water. Minimal for now: the car-body feature fills it in later.
+class CarScript : public platform::Behaviour {
+public:
+    float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
+    bool DidExplode = false;
+};
