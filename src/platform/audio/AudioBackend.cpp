@@ -5,9 +5,10 @@
 namespace platform {
 
 namespace {
+// Never destroyed: scenes still loaded at exit release their sources after other statics go.
 std::unique_ptr<AudioBackend>& Slot() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
-    return backend;
+    static auto* backend = new std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>());
+    return *backend;
 }
 uint64_t gen = 1;
 }  // namespace

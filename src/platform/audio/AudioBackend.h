@@ -27,7 +27,7 @@ public:
     virtual void Stop(SourceId id) = 0;
     // An extra voice of `clip` at the source, scaled by volumeScale; runs to the end on its own.
     virtual void PlayOneShot(SourceId id, const AudioClipPtr& clip, float volumeScale, const AudioSourceParams& params) = 0;
-    // Once per frame per live source, and at once after a pause or unpause.
+    // Once per frame for every source with something playing, and at once after a pause or unpause.
     virtual void Update(SourceId id, const AudioSourceParams& params) = 0;
     virtual void SetListener(const AudioListenerParams& params) = 0;
     // After all updates of a frame.
