@@ -57,6 +57,9 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Slider& health = HudStyle::AddSlider(ui, canvas, "TotalsSlider", UIRect::At(UIAnchor::TopLeft, {250, -90}, {260, 26}),
                                          0, 100, 100, Color{0.85f, 0.2f, 0.2f, 1});
     health.SetInteractable(false);
+    // Display bars: no handle to drag.
+    for (Slider* bar : {&level, &health})
+        if (RectTransform* h = bar->handleRect()) h->gameObject().SetActive(false);
     HudText(ui, canvas, "PlayerTotalsText", UIRect::At(UIAnchor::TopLeft, {520, -84}, {150, 36}), "100/100", 26,
             HudStyle::TextColor, Text::Anchor::MiddleLeft);
     hub.CoinsText = &HudText(ui, canvas, "CoinsText", UIRect::At(UIAnchor::Top, {0, -34}, {320, 56}), "$0", 40,

@@ -26,7 +26,7 @@ std::shared_ptr<Material> Mat(const char* name, Color c) { return std::make_shar
 
 // Where the player stands: open ground in front of the start-screen camera at (-70, 14, 14),
 // which looks along +x.
-constexpr Vector3 kPlayerStart{-30, 0, 14};
+constexpr Vector3 kPlayerStart{-25, 0, 14};
 }  // namespace
 
 void BuildGround(Scene& scene) {
@@ -95,7 +95,8 @@ SceneObject& BuildSun(Scene& scene) {
     light.type = LightType::Directional;
     light.intensity = 1.1f;
     light.shadows = LightShadows::Soft;
-    sun.transform().SetEulerAngles({50, -30, 0});
+    // From behind the start-screen camera (which looks along +x), so the view is lit.
+    sun.transform().SetEulerAngles({45, 70, 0});
     return sun;
 }
 
