@@ -194,7 +194,9 @@ prefs:
   reset                   deletes every key
 
 scenario scripts: one command a line, '#' starts a comment; times in seconds at the fixed
-frame rate, screen positions in pixels from the bottom-left corner.
+frame rate, screen positions in pixels from the bottom-left corner. The whole script is
+checked before it runs. Input lines take effect from the next frame, so follow them with
+wait or frames.
   wait S | frames N                      advance
   tap NAME | press NAME | release NAME   pointer on the first active, touchable UI element NAME
   touch down ID X Y | touch move ID X Y | touch up ID      (ID 0 to 99)
@@ -203,7 +205,9 @@ frame rate, screen positions in pixels from the bottom-left corner.
   key down K | key up K
   teleport X Y Z                         move the object named Player
   state                                  print the state as one JSON line
-  expect PATH OP VALUE                   OP: == != < <= > >=; PATH dotted (position.1, dialogs.length)
+  expect PATH OP VALUE                   OP: == != < <= > >=; PATH dotted (position.1, dialogs.length);
+                                         VALUE a number, true/false or a string ("quoted" or bare);
+                                         == on numbers allows a relative difference of 1e-6
   screenshot FILE                        PNG of the current frame
 
 exit status: 0 success, 1 a failed expectation or step, 2 a bad flag, value or script line.

@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptScreenshot.h"
 #include "content/Content.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Analytics.h"
@@ -24,6 +25,7 @@ namespace {
 // Leaves the process-wide services as a fresh process has them, so that the data directory
 // is released and a later run in the same process starts clean.
 void TearDown() {
+    ReleaseScriptScreenshots();
     platform::SceneManager::Reset();
     platform::Input::Reset();
     platform::Analytics::Instance().Close();
@@ -45,6 +47,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     platform::Input::Reset();
     platform::Time::Reset();
     platform::Application::ClearQuitRequest();
+    // No sound card: the null backend keeps the play state that scenarios can inspect.
+    platform::AudioBackend::Install(nullptr);
 
     std::string error;
     if (!ApplyOptions(options, error)) {

@@ -19,4 +19,10 @@ bool TakeScriptScreenshot(const std::string& file, std::string* error) {
 #endif
 }
 
+void ReleaseScriptScreenshots() {
+#ifdef BAYSIDE_HAS_RENDERER
+    ShutdownOffscreenRenderer();
+#endif
+}
+
 }  // namespace app

@@ -1,8 +1,14 @@
 #include "app/ScriptTouchTarget.h"
 
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UIQuery.h"
+
 namespace app {
 
-// Until the UI module offers its element query there is nothing touchable to find.
-std::optional<platform::Vector2> FindScriptTouchTarget(const std::string&) { return std::nullopt; }
+std::optional<platform::Vector2> FindScriptTouchTarget(const std::string& name) {
+    platform::Scene* scene = platform::SceneManager::GetActiveScene();
+    if (!scene) return std::nullopt;
+    return platform::UIQuery::FindTouchable(*scene, name);
+}
 
 }  // namespace app

@@ -7,6 +7,10 @@
 
 #include "AppTestSupport.h"
 #include "platform/input/Input.h"
+#include "platform/services/StateRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIBuilder.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -226,6 +230,46 @@ TEST_F(ScriptRunnerTest, ScreenshotGoesToTheRendererAndFailsWithItsMessage) {
     EXPECT_EQ(Run("frames 1\nscreenshot a.png\nscreenshot bad.png\nstate"), 1);
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "bad.png"}));
     EXPECT_EQ(err.str(), "t.scn:3: screenshot: cannot write bad.png\n");
+}
+
+// The real touch targets: a canvas with a button, found by name through the UI module.
+class ScriptRunnerUiTest : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Load([this](platform::Scene& s) {
+            platform::UIBuilder ui(s);
+            auto& canvas = ui.AddCanvas("HUD");
+            ui.AddButton(canvas, "Go", platform::UIRect::At(platform::UIAnchor::Center, {}, {200, 100}), "",
+                         platform::Color::white(), [this] { ++clicks; });
+            ui.AddButton(canvas, "Hidden", platform::UIRect::At(platform::UIAnchor::Center, {300, 0}, {100, 100}))
+                .gameObject()
+                .SetActive(false);
+        });
+    }
+    int Run(const std::string& text) {
+        app::Script script;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(app::Script::Parse(text, "ui.scn", script, errors));
+        std::ostringstream out;
+        return app::ScriptRunner({}, 60).Run(script, out, err);
+    }
+    int clicks = 0;
+    std::ostringstream err;
+};
+
+TEST_F(ScriptRunnerUiTest, TapAndPressReleaseClickTheNamedButton) {
+    platform::StateRegistry::Scoped reg("Test", [this](platform::StateNode& s) { s.Set("clicks", clicks); });
+    // A held finger has not clicked yet; the release does.
+    EXPECT_EQ(Run("tap Go\nframes 3\nexpect Test.clicks == 1\n"
+                  "press Go\nframes 3\nexpect Test.clicks == 1\nrelease Go\nframes 1\nexpect Test.clicks == 2"),
+              0)
+        << err.str();
+}
+
+TEST_F(ScriptRunnerUiTest, InactiveElementIsNotATarget) {
+    EXPECT_EQ(Run("tap Hidden\nframes 2"), 1);
+    EXPECT_EQ(err.str(), "ui.scn:1: no active, touchable UI element named 'Hidden'\n");
 }
 
 }  // namespace
