@@ -94,6 +94,8 @@ public:
     void RunEndOfFrame(float scaledDt);
 
     size_t behaviourCount() const { return behaviours_.size(); }
+    // True while the scene itself is being torn down (unload or reload).
+    bool unloading() const { return tearingDownScene_; }
 
 private:
     friend class SceneObject;
