@@ -13,7 +13,7 @@ class Text;
 }  // namespace platform
 
 // One look for the HUD and every dialog: dark translucent panels, bold white titles, large
-// coloured buttons (at least 64 canvas units high so a thumb hits them on a phone).
+// coloured buttons (at least 60 canvas units high so a thumb hits them on a phone).
 namespace HudStyle {
 
 inline constexpr platform::Color PanelColor{0.07f, 0.09f, 0.13f, 0.94f};

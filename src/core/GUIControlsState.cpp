@@ -2,9 +2,11 @@
 // totals and every stored key.
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/StateRegistry.h"
+#include "platform/render/Light.h"
 #include "platform/ui/RawImage.h"
 #include "player/CameraOrbit.h"
 
@@ -51,6 +53,16 @@ void PublishStatics(platform::StateNode& s) {
     s.Set("CPUResMin", GUIControls::CPUResMin());
     s.Set("AnisoLimitCPU", GUIControls::AnisoLimitCPU());
     s.Set("ShadowQuality", GUIControls::ShadowQuality());
+
+    // The graphics settings the hub applies.
+    using platform::QualitySettings;
+    platform::StateNode& q = s.Child("QualitySettings");
+    q.Set("shadows", static_cast<int>(QualitySettings::shadows()));
+    q.Set("shadowResolution", static_cast<int>(QualitySettings::shadowResolution()));
+    q.Set("shadowDistance", QualitySettings::shadowDistance());
+    q.Set("anisotropicFiltering", static_cast<int>(QualitySettings::anisotropicFiltering()));
+    q.Set("masterTextureLimit", QualitySettings::masterTextureLimit());
+    q.Set("vSyncCount", QualitySettings::vSyncCount());
 
     // Every key the game knows, zeros included, then anything else the store holds.
     auto& prefs = platform::PreferenceStore::Instance();
@@ -109,6 +121,10 @@ void GUIControls::PublishInstanceState() {
         g.Set("LockGUI", LockGUI && LockGUI->enabled());
         g.Set("StartScreenShown", StartScreen && StartScreen->activeInHierarchy());
         g.Set("CameraSetPos", CameraOrbit::SetPos);
+        if (Light1) {
+            g.Set("LightShadows", static_cast<int>(Light1->shadows));  // 0 none, 2 soft
+            g.Set("LightShadowResolution", static_cast<int>(Light1->shadowResolution));
+        }
         g.Set("ResetCameraPos", CameraOrbit::ResetCameraPos);
     });
 }
