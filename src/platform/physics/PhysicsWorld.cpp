@@ -231,38 +231,194 @@ struct QueryHit {
     Vector3 point, normal;
 };
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// Closest hit of a ray on one shape, for meshes and hulls (Bullet's own ray test).
+struct SingleRay : btCollisionWorld::RayResultCallback {
+    float fraction = 2;
+    btVector3 normal;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction < fraction) {
+            fraction = r.m_hitFraction;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            m_closestHitFraction = fraction;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+// Ray entering a convex primitive, in the primitive's frame: fraction along from->to and
+// the outward normal. Bullet's general convex ray cast is centimetres off on large boxes,
+// so boxes, spheres and capsules are intersected exactly here. A ray starting inside
+// does not hit.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& he, float& t, btVector3& n) {
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -he[i] || o[i] > he[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t0 = (-he[i] - o[i]) * inv, t1 = (he[i] - o[i]) * inv;
+        float s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > tmin) {
+            tmin = t0;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t1);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+    float a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0 || a <= 0) return false;
+    float disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t < 0 || t > 1) return false;
+    n = (o + d * t).normalized();
+    return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeight, int up, float& t, btVector3& n) {
+    // The side cylinder, then the two end spheres; the nearest entry wins.
+    bool hit = false;
+    float best = 2;
+    btVector3 bestN;
+    int a1 = (up + 1) % 3, a2 = (up + 2) % 3;
+    float qa = d[a1] * d[a1] + d[a2] * d[a2];
+    float qb = o[a1] * d[a1] + o[a2] * d[a2];
+    float qc = o[a1] * o[a1] + o[a2] * o[a2] - r * r;
+    if (qc <= 0 && std::fabs(o[up]) <= halfHeight) return false;  // inside the cylinder
+    if (qa > 1e-12f && qc > 0) {
+        float disc = qb * qb - qa * qc;
+        if (disc >= 0) {
+            float tc = (-qb - std::sqrt(disc)) / qa;
+            float h = o[up] + d[up] * tc;
+            if (tc >= 0 && tc <= 1 && std::fabs(h) <= halfHeight) {
+                best = tc;
+                bestN = o + d * tc;
+                bestN[up] = 0;
+                hit = true;
+            }
+        }
+    }
+    for (float sgn : {-1.0f, 1.0f}) {
+        btVector3 c(0, 0, 0);
+        c[up] = sgn * halfHeight;
+        float ts;
+        btVector3 ns;
+        btVector3 rel = o - c;
+        if (rel.length2() <= r * r) return false;  // inside an end sphere
+        if (RaySphere(rel, d, r, ts, ns) && ts < best) {
+            best = ts;
+            bestN = ns;
+            hit = true;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    n = bestN.normalized();
+    return true;
+}
+
+struct RayCallback {
     QueryFilter filter;
     bool all = false;
     Vector3 from, to;
     QueryHit best;
     std::vector<QueryHit> hits;
+    float closest = 1;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderSlot* s = SlotOfObject(r.m_collisionObject, child);
-        // A ray that starts inside a shape does not hit it.
-        if (!filter.Slot(s) || r.m_hitFraction <= 0) return m_closestHitFraction;
+    void Add(ColliderSlot* s, float fraction, const btVector3& normal) {
+        if (!filter.Slot(s) || fraction <= 0 || fraction > 1) return;
         QueryHit h;
         h.slot = s;
-        h.fraction = r.m_hitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        h.normal = V(n).normalized();
-        h.point = Vector3::LerpUnclamped(from, to, h.fraction);
+        h.fraction = fraction;
+        h.normal = V(normal).normalized();
+        h.point = Vector3::LerpUnclamped(from, to, fraction);
         if (all) {
             hits.push_back(h);
-            return m_closestHitFraction;
-        }
-        if (!best.slot || h.fraction < best.fraction) {
+        } else if (!best.slot || fraction < best.fraction) {
             best = h;
-            m_collisionObject = r.m_collisionObject;
-            m_closestHitFraction = h.fraction;
+            closest = fraction;
         }
-        return m_closestHitFraction;
+    }
+
+    // One shape of an object at its world pose.
+    void Shape(ColliderSlot* s, const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
+        if (!filter.Slot(s)) return;
+        btTransform inv = pose.inverse();
+        btVector3 lo = inv * Bt(from), ld = inv.getBasis() * (Bt(to) - Bt(from));
+        float t = 0;
+        btVector3 n;
+        bool hit = false;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                hit = RayBox(lo, ld, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = RaySphere(lo, ld, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                auto* c = static_cast<const btCapsuleShape*>(shape);
+                hit = RayCapsule(lo, ld, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), t, n);
+                break;
+            }
+            default: {
+                SingleRay one;
+                btTransform a(btQuaternion::getIdentity(), Bt(from)), b(btQuaternion::getIdentity(), Bt(to));
+                btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape, pose, one);
+                if (one.fraction <= 1) Add(s, one.fraction, one.normal);
+                return;
+            }
+        }
+        if (hit) Add(s, t, pose.getBasis() * n);
+    }
+
+    void Object(const btCollisionObject* o) {
+        if (!filter.Object(o)) return;
+        if (o->getUserIndex() == kUserCollider) {
+            Shape(static_cast<ColliderSlot*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+            return;
+        }
+        auto* b = static_cast<BodySlot*>(o->getUserPointer());
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            Shape(SlotOfObject(o, i), o, compound->getChildShape(i),
+                  o->getWorldTransform() * compound->getChildTransform(i));
+        (void)b;
+    }
+};
+
+// Walks the broadphase along the ray and tests each object it meets.
+struct BroadRay : btBroadphaseRayCallback {
+    RayCallback& ray;
+    explicit BroadRay(RayCallback& r) : ray(r) {
+        btVector3 d = Bt(r.to) - Bt(r.from);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = 1;  // the ray runs from + t * (to - from), t in [0, 1]
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        ray.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
 
@@ -1009,7 +1165,7 @@ struct PhysicsWorld::Impl : WheelGround {
         cb.filter.matrixLayer = wheel.gameObject().layer();
         cb.from = origin;
         cb.to = origin + dir * length;
-        world.rayTest(Bt(cb.from), Bt(cb.to), cb);
+        RunRay(cb);
         if (!cb.best.slot) return false;
         out.point = cb.best.point;
         out.normal = cb.best.normal;
@@ -1301,6 +1457,11 @@ struct PhysicsWorld::Impl : WheelGround {
             Flush();
     }
 
+    void RunRay(RayCallback& cb) {
+        BroadRay walk(cb);
+        broadphase.rayTest(Bt(cb.from), Bt(cb.to), walk);
+    }
+
     void FillHit(const QueryHit& h, float maxDistance, RaycastHit* hit) {
         if (!hit) return;
         hit->point = h.point;
@@ -1414,7 +1575,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     cb.filter.triggers = Physics::HitsTriggers(q);
     cb.from = origin;
     cb.to = origin + d * maxDistance;
-    impl_->world.rayTest(Bt(cb.from), Bt(cb.to), cb);
+    impl_->RunRay(cb);
     if (!cb.best.slot) return false;
     impl_->FillHit(cb.best, maxDistance, hit);
     return true;
@@ -1433,7 +1594,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     cb.filter.triggers = Physics::HitsTriggers(q);
     cb.from = origin;
     cb.to = origin + d * maxDistance;
-    impl_->world.rayTest(Bt(cb.from), Bt(cb.to), cb);
+    impl_->RunRay(cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
     for (const QueryHit& h : cb.hits) {
