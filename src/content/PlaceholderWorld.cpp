@@ -4,6 +4,7 @@
 
 #include "combat/GunIK.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -30,17 +31,21 @@ constexpr Vector3 kPlayerStart{-25, 0, 14};
 }  // namespace
 
 void BuildGround(Scene& scene) {
-    // 400 m square of ground (the plane primitive is 10 m).
+    // 400 m square of ground (the plane primitive is 10 m) with a collider to stand on.
     SceneObject& ground = Primitives::CreateObject(scene, PrimitiveType::Plane, "Ground",
                                                    Mat("Ground", Color{0.36f, 0.42f, 0.3f, 1}));
     ground.transform().SetLocalScale({40, 1, 40});
     ground.SetLayer(18);
+    BoxCollider* box = ground.AddComponent<BoxCollider>();
+    box->SetSize({10, 0.2f, 10});
+    box->SetCenter({0, -0.1f, 0});
 
     // A few blocks so the open ground reads as a place and distances can be judged.
     auto block = [&](const char* name, Vector3 pos, Vector3 size, Color c) {
         SceneObject& b = Primitives::CreateObject(scene, PrimitiveType::Box, name, Mat(name, c));
         b.transform().SetPosition({pos.x, size.y * 0.5f, pos.z});
         b.transform().SetLocalScale(size);
+        b.AddComponent<BoxCollider>();
     };
     block("Block1", {10, 0, 40}, {16, 24, 16}, Color{0.62f, 0.58f, 0.52f, 1});
     block("Block2", {30, 0, -10}, {20, 36, 14}, Color{0.5f, 0.55f, 0.62f, 1});
