@@ -1,13 +1,47 @@
 #pragma once
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
 
-// The follow camera in cars and on motorbikes. Minimal for now: the vehicle feature fills it in later.
+namespace platform {
+class Camera;
+class Transform;
+}  // namespace platform
+
+// The follow camera in cars and on motorbikes: behind the target at `distance`, `height`
+// above it, turning and rising with damping, the view angle widening with speed.
 class VehicleCamera : public platform::Behaviour {
 public:
-    float distance = 4;  // behind the vehicle, units
-    float height = 1.6f;  // above it, units
+    // The target is a motorbike (it has a MotorScript): set on start, on enable and whenever
+    // the camera first sees a new target.
+    static inline bool MotorPlayer = false;
 
-    // Re-reads the distance preset (1, 2 or 3) after the camera button.
-    void OnChangeCam(int cameraInt) {}
+    platform::Ref<platform::Transform> playerCar;  // the target
+    float distance = 4;       // behind the target's centre (metres)
+    float height = 1.6f;      // camera above the aim point (metres)
+    float heightOffset = 0.3f;  // aim point above the target's centre (metres)
+    float targetCenter = 0.7f;  // the target's centre above its origin (metres)
+    float heightDamping = 2.0f, rotationDamping = 3.0f;  // per second
+    float minimumAngle = 58, maximumAngle = 74;  // view angle (degrees) at rest and at speed value 100
+    // Motorbike mode: the view angle follows the bike's Velocity, and OnChangeCam sets the
+    // bike's distance presets.
+    bool MotorCamera = false;
+
+    // Camera preset `mode`: above 2 counts as 0; only in motorbike mode.
+    void OnChangeCam(int mode);
+
+    void Start() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+    // Puts the camera at its resting place behind the target at once.
+    void Snap();
+
+private:
+    void LookUpTarget();
+    float SpeedValue() const;
+
+    platform::Ref<platform::Transform> seen_;
+    platform::Ref<platform::Camera> camera_;
+    float yaw_ = 0, camHeight_ = 0;
+    bool placed_ = false;
 };

@@ -1,11 +1,88 @@
 #pragma once
 
-#include "platform/scene/Behaviour.h"
+#include <array>
+#include <memory>
+#include <vector>
 
-// The wheeled-vehicle controller a car is driven by. Minimal for now: the vehicle controller
-// feature fills it in later.
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class AudioSource;
+class RigidBody;
+class Text;
+class Transform;
+class WheelCollider;
+}  // namespace platform
+
+// Drives a car on four wheel colliders: engine with a torque curve and an automatic
+// gearbox, steering that tightens with speed, service brakes, handbrake, anti-roll bars and
+// an engine sound pitched by the revs. Enabled only while the player drives the car; off,
+// the car is a plain rigid body (no torque, brakes left as they were).
 class VehicleController : public platform::Behaviour {
 public:
-    static inline int SteeringInt = 0;  // 0 arrow buttons, 1 on-screen stick
-    bool ExitCar = false;               // handbrake while the player leaves
+    // 0: steer with the arrow buttons (right minus left); otherwise with the stick's InputX.
+    static inline int SteeringInt = 0;
+
+    enum Wheel { FrontLeft, FrontRight, RearLeft, RearRight };
+
+    // ---- Members the game sets and reads ----
+    bool ExitCar = false;  // handbrake while the player leaves (front brake x 50, rear x 100)
+    float speed = 0;       // 3 x the body's speed (m/s), read by the car body
+    platform::AudioClipPtr engineClip;  // the engine loop
+    float brake = 30;      // brake scale (N*m per unit); service brakes give up to 40 x front, 25 x rear
+
+    // ---- Set up by the car template ----
+    std::array<platform::Ref<platform::WheelCollider>, 4> Wheels;
+    std::array<platform::Ref<platform::Transform>, 4> WheelMeshes;  // drawn at the wheels' poses
+    platform::Ref<platform::AudioSource> EngineAudio;              // plays engineClip
+
+    // ---- Tuning ----
+    float maxEngineTorque = 240;  // N*m at peakRpm
+    float idleRpm = 900, peakRpm = 4200, maxRpm = 6500;
+    float shiftUpRpm = 5600, shiftDownRpm = 2600;
+    std::vector<float> gearRatios = {3.1f, 2.0f, 1.45f, 1.1f, 0.9f};
+    float reverseRatio = 3.2f, finalDrive = 3.6f;
+    float drivetrainEfficiency = 0.85f;
+    // Electronic limit (m/s): the engine gives nothing above it. 14 m/s shows 56 mph.
+    float maxSpeed = 14.0f;
+    float maxReverseSpeed = 5.0f;
+    float maxSteerAngle = 32;        // degrees at walking pace
+    float highSpeedSteerAngle = 9;   // degrees at highSteerSpeed and above
+    float highSteerSpeed = 16;       // m/s
+    float steerRate = 120;           // degrees per second the front wheels turn
+    float antiRollStiffness = 6500;  // N per unit of travel difference across an axle
+    float handbrakeSidewaysStiffness = 0.55f;  // rear grip while the handbrake is pulled
+    float aeroDrag = 0.45f;          // N per (m/s)^2
+
+    // ---- State, read-only for others ----
+    int gear = 0;      // 0-based forward gear, -1 reverse
+    float rpm = 0;
+    float throttle = 0;  // gas minus brake, [-1, 1]
+    float steerInput = 0;
+    bool handbrake = false;
+    int groundedWheels() const;
+    float mph() const;  // the figure the speed text shows (4 x m/s)
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    void ReadInput();
+    void Drive(float dt);
+    float EngineTorqueAt(float r) const;
+    void ApplyAntiRoll(int left, int right);
+    void UpdateSpeedText();
+
+    platform::Ref<platform::RigidBody> body_;
+    platform::Ref<platform::Text> mphText_;
+    int shownMph_ = -1;
+    float steerAngle_ = 0;
+    float baseRearStiffness_ = 1;
+    bool lookedForText_ = false;
 };

@@ -183,8 +183,13 @@ void BuildBlocks(CityLayout& city) {
             FillLots(city, rng, x0, z0, x1, z1, j == 0 ? District::Seafront : District::Downtown);
         }
 
-    // The start plaza: grass with a paved square in its middle, where the player starts.
-    AddSlab(city, -95, -25, -5 - kEdge, 55, Slab::Plaza);
+    // The start park: grass, a paved square in its middle where the player starts, and paths
+    // out to the four pavements round it.
+    AddSlab(city, -80, -8, -18, 36, Slab::Plaza);
+    AddSlab(city, -18, 10, -10, 18, Slab::Plaza);
+    AddSlab(city, -120, 10, -80, 18, Slab::Plaza);
+    AddSlab(city, -52, -50, -44, -8, Slab::Plaza);
+    AddSlab(city, -52, 36, -44, 90, Slab::Plaza);
 
     // North-west block: apartment houses.
     {
@@ -234,18 +239,29 @@ void BuildBlocks(CityLayout& city) {
                 kHelipad[1] + kHelipad[2], Slab::Asphalt, kPavementY + 0.05f);
     }
 
-    // North of the grid: warehouses by the east avenue, the five houses on the north street.
+    // North of the grid: warehouses by the east avenue, industry east of the last avenue.
     FillLots(city, rng, 326, 106, 380, 174, District::East);
-    for (float hx : places::kHouseX) {
+    FillLots(city, rng, 492, -50, 570, 90, District::East);
+
+    // Houses: the five that can be bought on the north street, more between and behind
+    // them, and a row along the west street.
+    auto house = [&](float x, float z0, bool named) {
         Building h;
-        h.min = Vector3(hx - places::kHouseHalfWidth, kGroundY - 0.2f, places::kHouseZ0);
-        h.max = Vector3(hx + places::kHouseHalfWidth, kGroundY + 6.8f, places::kHouseZ1);
+        float hw = named ? places::kHouseHalfWidth : rng.RangeF(5.0f, 6.5f);
+        float depth = named ? places::kHouseZ1 - places::kHouseZ0 : rng.RangeF(9.0f, 11.0f);
+        h.min = Vector3(x - hw, kGroundY - 0.2f, z0);
+        h.max = Vector3(x + hw, kGroundY + (rng.RangeI(0, 3) == 0 ? 3.6f : 6.8f), z0 + depth);
+        if (named) h.max.y = kGroundY + 6.8f;
         h.style = BuildingStyle::House;
         h.facade = FacadeColor(rng, BuildingStyle::House);
         h.roof = RoofColor(rng, BuildingStyle::House);
-        h.name = "House";
+        h.name = named ? "House" : "Building";
         city.buildings.push_back(h);
-    }
+    };
+    for (float hx : places::kHouseX) house(hx, places::kHouseZ0, true);
+    for (float hx : {-70.0f, -10.0f, 70.0f, 150.0f}) house(hx, places::kHouseZ0 + 1, false);
+    for (float hx = -105; hx < 225; hx += 30) house(hx + rng.RangeF(-3, 3), 236 + rng.RangeF(-2, 2), false);
+    for (float hx = -385; hx < -140; hx += 24) house(hx + rng.RangeF(-2, 2), 112 + rng.RangeF(0, 2), false);
 }
 
 }  // namespace content::city

@@ -101,7 +101,7 @@ struct Ramp {
     float length = 10, width = 5, height = 2;
 };
 
-enum class PropKind : uint8_t { Lamp, Tree, Pine, Palm, Bench, Bush, Rock };
+enum class PropKind : uint8_t { Lamp, Tree, Pine, Palm, Bench, Bush, Rock, Fountain };
 
 struct Prop {
     PropKind kind = PropKind::Lamp;

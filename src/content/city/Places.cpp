@@ -242,14 +242,20 @@ void BuildProps(CityLayout& city) {
         if (static_cast<int>(x) % 48 == 4) add(PropKind::Bench, x + 8, -78, 180);
     }
     // The plaza: a ring of trees round its square, benches facing in.
+    add(PropKind::Fountain, -48, 66);
     for (float x = -115; x <= -20; x += 12) {
         add(PropKind::Tree, x, -45, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
         add(PropKind::Tree, x, 85, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
     }
     for (float z = -33; z <= 73; z += 12) add(PropKind::Tree, -115, z, rng.RangeF(0, 360), rng.RangeF(0.9f, 1.25f));
-    for (float x = -85; x <= -25; x += 20) {
-        add(PropKind::Bench, x, -23, 0);
-        add(PropKind::Bench, x, 53, 180);
+    for (float x = -75; x <= -25; x += 16) {
+        add(PropKind::Bench, x, -6.5f, 0);
+        add(PropKind::Bench, x, 34.5f, 180);
+    }
+    for (float x = -100; x <= -25; x += 9) {
+        if (x > -58 && x < -40) continue;
+        add(PropKind::Bush, x, -12, 0, 0.8f);
+        add(PropKind::Bush, x, 40, 0, 0.8f);
     }
     // Gardens and hedges by the houses, trees behind them.
     for (float hx : places::kHouseX) {
@@ -289,8 +295,8 @@ void BuildProps(CityLayout& city) {
         float m = city.terrain.MountainMask(x, z);
         if (m < 0.05f || !clear(x, z)) continue;
         float h = city.terrain.Height(x, z);
-        if (h < 90) add(PropKind::Pine, x, z, rng.RangeF(0, 360), rng.RangeF(1.1f, 1.8f));
-        else if (rng.RangeI(0, 3) == 0) add(PropKind::Rock, x, z, rng.RangeF(0, 360), rng.RangeF(1.5f, 4.0f));
+        if (h < 120) add(PropKind::Pine, x, z, rng.RangeF(0, 360), rng.RangeF(1.1f, 1.8f));
+        else if (rng.RangeI(0, 6) == 0) add(PropKind::Rock, x, z, rng.RangeF(0, 360), rng.RangeF(1.5f, 3.0f));
     }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/Vector3.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+namespace content {
+
+// Layers the player stands on: everything solid except people, triggers, water and itself.
+uint32_t PlayerGroundMask();
+
+// The player character "Player" standing at `feet`, facing `yawDeg`: rigid body, capsule with
+// the two friction materials, the animator, the controller and its input, the weapon
+// behaviour, the trigger volume, footstep and swimming sources, the children "RotationCube"
+// and "EnterRotationCube", and a figure whose limbs follow the animator.
+platform::SceneObject& BuildPlayer(platform::Scene& scene, platform::Vector3 feet, float yawDeg);
+
+// The player at the scene's "PlayerStart" marker when there is one (its position and yaw),
+// else on the open ground in front of the start-screen camera, facing it.
+platform::SceneObject& BuildPlayerAtStart(platform::Scene& scene);
+
+// Points the follow camera at the player and the player's input and controller at the
+// camera; finds the crosshair "AimTexture" when the HUD has one.
+void ConnectPlayerCamera(platform::SceneObject& player, platform::SceneObject& camera);
+
+}  // namespace content

@@ -1,0 +1,84 @@
+#include "vehicles/VehicleCamera.h"
+
+#include <cmath>
+
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+#include "vehicles/MotorScript.h"
+#include "vehicles/VehicleController.h"
+
+using platform::Mathf;
+using platform::Quaternion;
+using platform::Vector3;
+
+void VehicleCamera::OnChangeCam(int mode) {
+    if (!MotorCamera) return;
+    if (mode > 2) mode = 0;
+    if (mode < 0) return;
+    const float distances[] = {2.0f, 2.3f, 2.6f}, heights[] = {0.65f, 0.7f, 0.75f};
+    distance = distances[mode];
+    height = heights[mode];
+    heightOffset = 0.05f;
+}
+
+void VehicleCamera::LookUpTarget() {
+    if (playerCar == seen_) return;
+    seen_ = playerCar;
+    MotorPlayer = playerCar && playerCar->gameObject().GetComponent<MotorScript>() != nullptr;
+    placed_ = false;
+}
+
+void VehicleCamera::Start() {
+    camera_ = GetComponent<platform::Camera>();
+    seen_.reset();
+    LookUpTarget();
+}
+
+void VehicleCamera::OnEnable() {
+    seen_.reset();
+    LookUpTarget();
+}
+
+float VehicleCamera::SpeedValue() const {
+    if (!playerCar) return 0;
+    if (MotorCamera) {
+        if (auto* m = playerCar->gameObject().GetComponent<MotorScript>()) return m->Velocity;
+        return 0;
+    }
+    if (auto* c = playerCar->gameObject().GetComponentInChildren<VehicleController>(true)) return c->speed;
+    return 0;
+}
+
+void VehicleCamera::Snap() {
+    if (!playerCar) return;
+    yaw_ = playerCar->eulerAngles().y;
+    camHeight_ = playerCar->position().y + targetCenter + heightOffset + height;
+    placed_ = true;
+    LateUpdate();
+}
+
+void VehicleCamera::LateUpdate() {
+    LookUpTarget();
+    if (!playerCar) return;
+    float dt = platform::Time::deltaTime();
+    Vector3 center = playerCar->position() + Vector3(0, targetCenter, 0);
+    float wantedYaw = playerCar->eulerAngles().y;
+    float wantedHeight = center.y + heightOffset + height;
+    if (!placed_) {
+        yaw_ = wantedYaw;
+        camHeight_ = wantedHeight;
+        placed_ = true;
+    }
+    yaw_ = Mathf::LerpAngle(yaw_, wantedYaw, rotationDamping * dt);
+    camHeight_ = Mathf::Lerp(camHeight_, wantedHeight, heightDamping * dt);
+    Vector3 back = Quaternion::Euler(0, yaw_, 0) * Vector3::forward();
+    Vector3 pos = center - back * distance;
+    pos.y = camHeight_;
+    transform().SetPosition(pos);
+    transform().LookAt(center + Vector3(0, heightOffset, 0));
+    if (!camera_) camera_ = GetComponent<platform::Camera>();
+    if (camera_) camera_->fieldOfView = Mathf::Lerp(minimumAngle, maximumAngle, SpeedValue() / 100.0f);
+}
