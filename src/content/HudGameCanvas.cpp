@@ -48,31 +48,31 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     hub.StickControls = &stick.gameObject();
     hub.ControllerGUI = &stick;
 
-    // Progress and health, top left beside the minimap.
-    HudText(ui, canvas, "LevelText", UIRect::At(UIAnchor::TopLeft, {250, -14}, {260, 40}), "Level :1", 28,
+    // Coins, progress and health, top left.
+    HudText(ui, canvas, "LevelText", UIRect::At(UIAnchor::TopLeft, {20, -66}, {260, 40}), "Level :1", 28,
             HudStyle::TextColor, Text::Anchor::MiddleLeft);
-    Slider& level = HudStyle::AddSlider(ui, canvas, "LevelSlider", UIRect::At(UIAnchor::TopLeft, {250, -56}, {260, 26}),
+    Slider& level = HudStyle::AddSlider(ui, canvas, "LevelSlider", UIRect::At(UIAnchor::TopLeft, {20, -108}, {260, 26}),
                                         0, 100, 0, Color{0.3f, 0.7f, 1, 1});
     level.SetInteractable(false);
-    Slider& health = HudStyle::AddSlider(ui, canvas, "TotalsSlider", UIRect::At(UIAnchor::TopLeft, {250, -90}, {260, 26}),
+    Slider& health = HudStyle::AddSlider(ui, canvas, "TotalsSlider", UIRect::At(UIAnchor::TopLeft, {20, -142}, {260, 26}),
                                          0, 100, 100, Color{0.85f, 0.2f, 0.2f, 1});
     health.SetInteractable(false);
     // Display bars: no handle to drag.
     for (Slider* bar : {&level, &health})
         if (RectTransform* h = bar->handleRect()) h->gameObject().SetActive(false);
-    HudText(ui, canvas, "PlayerTotalsText", UIRect::At(UIAnchor::TopLeft, {520, -84}, {150, 36}), "100/100", 26,
+    HudText(ui, canvas, "PlayerTotalsText", UIRect::At(UIAnchor::TopLeft, {290, -136}, {150, 36}), "100/100", 26,
             HudStyle::TextColor, Text::Anchor::MiddleLeft);
-    hub.CoinsText = &HudText(ui, canvas, "CoinsText", UIRect::At(UIAnchor::Top, {0, -34}, {320, 56}), "$0", 40,
+    hub.CoinsText = &HudText(ui, canvas, "CoinsText", UIRect::At(UIAnchor::TopLeft, {140, -34}, {260, 56}), "$0", 40,
                              HudStyle::Gold);
     hub.CoinsText->rectTransform()->SetPivot({0.5f, 0.5f});
-    hub.CoinsText->rectTransform()->SetAnchoredPosition({0, -34});
+    hub.CoinsText->rectTransform()->SetAnchoredPosition({140, -34});
 
-    // Right column: pause, camera, vehicle switch (moved inwards on tall screens at start-up).
+    // Column left of the minimap: pause, camera, vehicle switch (moved inwards on tall screens at start-up).
     auto column = [&](const std::string& name, float y, const std::string& label) -> Button& {
-        Button& b = AddButton(ui, canvas, name, UIRect::At(UIAnchor::TopRight, {-70, y}, {96, 96}), label,
+        Button& b = AddButton(ui, canvas, name, UIRect::At(UIAnchor::TopRight, {-300, y}, {96, 96}), label,
                               HudStyle::HudButton, 22);
         b.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
-        b.GetComponent<RectTransform>()->SetAnchoredPosition({-70, y});
+        b.GetComponent<RectTransform>()->SetAnchoredPosition({-300, y});
         return b;
     };
     hub.PauseButtonNew = &column("PauseButton", -55, "II");
@@ -91,7 +91,7 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     hub.JumpButton = jump.GetComponent<Image>();
     action("CrouchButton", {-190, 200}, 90, "DUCK", HudStyle::HudButton);
     action("ReloadButton", {-330, 40}, 90, "R", HudStyle::HudButton);
-    hub.WeaponButton = &AddButton(ui, cameraGui, "WeaponButton", UIRect::At(UIAnchor::TopRight, {-150, -20}, {150, 90}),
+    hub.WeaponButton = &AddButton(ui, cameraGui, "WeaponButton", UIRect::At(UIAnchor::TopRight, {-14, -250}, {150, 80}),
                                   "PISTOL", HudStyle::HudButton, 22);
 
     // Weapon store button: its place is set at start-up (walking) and when getting in or out.

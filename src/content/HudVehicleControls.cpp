@@ -42,7 +42,7 @@ void BuildMinimapCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Canvas& canvas = ui.AddCanvas("CameraTextureCanvas", kMinimapOrder, 0.0f, &gui);
     hub.CameraCanvas = &canvas;
     // The minimap's camera texture goes here; until then a dark frame holds its place.
-    Image& frame = ui.AddImage(canvas, "MinimapFrame", UIRect::At(UIAnchor::TopLeft, {14, -14}, {220, 220}),
+    Image& frame = ui.AddImage(canvas, "MinimapFrame", UIRect::At(UIAnchor::TopRight, {-14, -14}, {220, 220}),
                                Color{0.9f, 0.9f, 0.9f, 0.8f});
     frame.raycastTarget = false;
     RawImage& map = ui.AddRawImage(frame, "Minimap", UIRect::Fill(4), nullptr, Color{0.12f, 0.2f, 0.16f, 1});
