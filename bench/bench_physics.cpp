@@ -76,7 +76,8 @@ struct City {
 
 std::filesystem::path CsvPath() {
     if (const char* env = std::getenv("BAYSIDE_CITY_WORLD")) return env;
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "city-world.csv";
+    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" /
+           "city-world.csv";
 }
 
 // Rebuilds the world from the seed (the csv has no driver seeds or phases) and checks it
@@ -118,7 +119,8 @@ City BuildCity() {
         float lateral = float((2 * r.u() - 1) * 3.5);
         float heading = float(2 * kPi * r.u());
         uint32_t seed = uint32_t(r.u() * 2147483647.0);
-        Vector3 p = axis == 0 ? Vector3(along, 0.95f, Street(k) + lateral) : Vector3(Street(k) + lateral, 0.95f, along);
+        Vector3 p = axis == 0 ? Vector3(along, 0.95f, Street(k) + lateral)
+                              : Vector3(Street(k) + lateral, 0.95f, along);
         c.walkers.push_back({p, heading, seed});
     }
 
@@ -174,14 +176,14 @@ struct Counts {
 Counts gCounts;
 
 class TriggerCounter : public Behaviour {
-public:
+  public:
     void OnTriggerEnter(Collider&) override { ++gCounts.enters; }
     void OnTriggerExit(Collider&) override { ++gCounts.exits; }
 };
 
 // The driver rules of the city world, on wheel colliders (rear drive, front steer).
 class CityDriver : public Behaviour {
-public:
+  public:
     CityDriver(const CarSpawn& s) : spawn_(s), rng_(s.seed), kx_(s.kx), kz_(s.kz), dir_(s.dir) {}
     WheelCollider* wheels[4] = {};
     RigidBody* body = nullptr;
@@ -230,15 +232,16 @@ public:
         if (flipped_ >= 1 || tr.position().y < -5) Reset();
     }
 
-private:
+  private:
     void Reset() {
         ++gCounts.resets;
         kx_ = spawn_.kx;
         kz_ = spawn_.kz;
         dir_ = spawn_.dir;
         flipped_ = stuck_ = reverseLeft_ = 0;
-        transform().SetPositionAndRotation({Street(kx_), 0.6f, Street(kz_)},
-                                           Quaternion::Euler(0, std::atan2(float(kDx[dir_]), float(kDz[dir_])) * Mathf::Rad2Deg, 0));
+        transform().SetPositionAndRotation(
+            {Street(kx_), 0.6f, Street(kz_)},
+            Quaternion::Euler(0, std::atan2(float(kDx[dir_]), float(kDz[dir_])) * Mathf::Rad2Deg, 0));
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
     }
@@ -250,7 +253,7 @@ private:
 
 // A kinematic capsule walking the streets by sweeps: slides along walls, stays on the ground.
 class CityWalker : public Behaviour {
-public:
+  public:
     CityWalker(const WalkerSpawn& s) : rng_(s.seed), heading_(s.heading) { timer_ = float(2 + 4 * rng_.u()); }
     RigidBody* body = nullptr;
 
@@ -294,10 +297,10 @@ public:
         body->MovePosition(p);
     }
 
-private:
+  private:
     bool Cast(const Vector3& p, const Vector3& dir, float dist, RaycastHit& hit, uint32_t mask) {
-        return Physics::CapsuleCast(p + Vector3(0, -0.6f, 0), p + Vector3(0, 0.6f, 0), 0.3f, dir, hit, dist, mask,
-                                    QueryTriggerInteraction::Ignore);
+        return Physics::CapsuleCast(p + Vector3(0, -0.6f, 0), p + Vector3(0, 0.6f, 0), 0.3f, dir, hit, dist,
+                                    mask, QueryTriggerInteraction::Ignore);
     }
     Lcg rng_;
     float heading_;
@@ -316,7 +319,8 @@ struct PhysicsStart : SceneSystem {
 struct PhysicsEnd : SceneSystem {
     explicit PhysicsEnd(Scene&) {}
     void FixedStep(float) override {
-        gPhysicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - gPhysicsStart).count();
+        gPhysicsSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - gPhysicsStart).count();
     }
     int order() const override { return -999; }
 };
@@ -348,8 +352,9 @@ void BuildOurCity(Scene& scene) {
     for (const CarSpawn& s : city.cars) {
         SceneObject& car = scene.CreateObject("Car");
         car.SetLayer(kDynamicLayer);
-        car.transform().SetPositionAndRotation({Street(s.kx), 0.6f, Street(s.kz)},
-                                               Quaternion::Euler(0, std::atan2(float(kDx[s.dir]), float(kDz[s.dir])) * Mathf::Rad2Deg, 0));
+        car.transform().SetPositionAndRotation(
+            {Street(s.kx), 0.6f, Street(s.kz)},
+            Quaternion::Euler(0, std::atan2(float(kDx[s.dir]), float(kDz[s.dir])) * Mathf::Rad2Deg, 0));
         SceneObject& chassis = scene.CreateObject("Chassis", &car.transform());
         chassis.SetLayer(kDynamicLayer);
         chassis.transform().SetLocalPosition({0, 0.7f, 0});
@@ -359,7 +364,8 @@ void BuildOurCity(Scene& scene) {
         rb->SetCenterOfMass(Vector3::zero());  // the origin is the centre of mass
         auto* driver = car.AddComponent<CityDriver>(s);
         driver->body = rb;
-        const Vector3 at[4] = {{-0.8f, 0.5f, 1.3f}, {0.8f, 0.5f, 1.3f}, {-0.8f, 0.5f, -1.3f}, {0.8f, 0.5f, -1.3f}};
+        const Vector3 at[4] = {
+            {-0.8f, 0.5f, 1.3f}, {0.8f, 0.5f, 1.3f}, {-0.8f, 0.5f, -1.3f}, {0.8f, 0.5f, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             SceneObject& w = scene.CreateObject("Wheel", &car.transform());
             w.SetLayer(kDynamicLayer);
@@ -448,9 +454,13 @@ struct BareWorld {
         auto addStatic = [&](const Box& b, bool trigger) {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2));
             auto body = std::make_unique<btRigidBody>(0.0f, nullptr, shape.get());
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
-            if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addRigidBody(body.get(), trigger ? kTrigger : kStatic, trigger ? kDynamic : kStatic | kDynamic);
+            body->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            if (trigger)
+                body->setCollisionFlags(body->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world.addRigidBody(body.get(), trigger ? kTrigger : kStatic,
+                               trigger ? kDynamic : kStatic | kDynamic);
             shapes.push_back(std::move(shape));
             objects.push_back(std::move(body));
         };
@@ -466,19 +476,23 @@ struct BareWorld {
         for (const CarSpawn& s : city.cars) {
             auto box = std::make_unique<btBoxShape>(btVector3(0.9f, 0.5f, 2.1f));
             auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.7f, 0)), box.get());
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.7f, 0)),
+                                    box.get());
             btVector3 inertia;
             compound->calculateLocalInertia(1200, inertia);
             auto body = std::make_unique<btRigidBody>(1200.0f, nullptr, compound.get(), inertia);
             float yaw = std::atan2(float(kDx[s.dir]), float(kDz[s.dir]));
-            body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), yaw), btVector3(Street(s.kx), 0.6f, Street(s.kz))));
+            body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), yaw),
+                                                btVector3(Street(s.kx), 0.6f, Street(s.kz))));
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get(), kDynamic, kStatic | kDynamic | kTrigger);
             auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), &raycaster);
             vehicle->setCoordinateSystem(0, 1, 2);
-            const btVector3 at[4] = {{-0.8f, 0.5f, 1.3f}, {0.8f, 0.5f, 1.3f}, {-0.8f, 0.5f, -1.3f}, {0.8f, 0.5f, -1.3f}};
+            const btVector3 at[4] = {
+                {-0.8f, 0.5f, 1.3f}, {0.8f, 0.5f, 1.3f}, {-0.8f, 0.5f, -1.3f}, {0.8f, 0.5f, -1.3f}};
             for (int i = 0; i < 4; ++i) {
-                btWheelInfo& w = vehicle->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.35f, tuning, i < 2);
+                btWheelInfo& w = vehicle->addWheel(at[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f,
+                                                   0.35f, tuning, i < 2);
                 w.m_rollInfluence = 0.1f;
             }
             world.addAction(vehicle.get());
@@ -492,7 +506,8 @@ struct BareWorld {
             auto body = std::make_unique<btRigidBody>(0.0f, nullptr, capsule.get());
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(s.pos.x, s.pos.y, s.pos.z)));
+            body->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(s.pos.x, s.pos.y, s.pos.z)));
             // As Bullet does for kinematic bodies by default: no pairs with static ones.
             world.addRigidBody(body.get(), kDynamic, kDynamic | kTrigger);
             objects.push_back(std::move(body));
@@ -540,13 +555,14 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     double total = Median(gOursTotal), physics = Median(gOursPhysics), bare = Median(gBare);
     if (!gOursTotal.empty())
-        std::printf("city: %.0f us/step total, %.0f us/step physics (%d steps, median of %zu runs)\n", total, physics,
-                    kSteps, gOursTotal.size());
+        std::printf("city: %.0f us/step total, %.0f us/step physics (%d steps, median of %zu runs)\n", total,
+                    physics, kSteps, gOursTotal.size());
     if (!gBare.empty()) std::printf("bare Bullet, same bodies, nothing driving: %.0f us/step\n", bare);
     if (!gOursTotal.empty() && !gBare.empty())
         std::printf("ratio to bare: physics %.2fx, total %.2fx\n", physics / bare, total / bare);
     if (!gOursTotal.empty())
-        std::printf("run: %d trigger enters, %d exits, %d arrivals, %d resets, %d wall turns\n", gLastCounts.enters,
-                    gLastCounts.exits, gLastCounts.arrivals, gLastCounts.resets, gLastCounts.wallHits);
+        std::printf("run: %d trigger enters, %d exits, %d arrivals, %d resets, %d wall turns\n",
+                    gLastCounts.enters, gLastCounts.exits, gLastCounts.arrivals, gLastCounts.resets,
+                    gLastCounts.wallHits);
     return 0;
 }

@@ -29,7 +29,8 @@ void PhysicsFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) loop_.Tick(0.02f);
 }
 
-SceneObject& PhysicsFixture::StaticBox(const std::string& name, const Vector3& center, const Vector3& size, int layer) {
+SceneObject& PhysicsFixture::StaticBox(const std::string& name, const Vector3& center, const Vector3& size,
+                                       int layer) {
     SceneObject& o = scene().CreateObject(name);
     o.SetLayer(layer);
     o.transform().SetPosition(center);
@@ -55,8 +56,8 @@ SceneObject& PhysicsFixture::DynamicBox(const std::string& name, const Vector3& 
     return o;
 }
 
-SceneObject& PhysicsFixture::DynamicSphere(const std::string& name, const Vector3& center, float radius, float mass,
-                                           int layer) {
+SceneObject& PhysicsFixture::DynamicSphere(const std::string& name, const Vector3& center, float radius,
+                                           float mass, int layer) {
     SceneObject& o = scene().CreateObject(name);
     o.SetLayer(layer);
     o.transform().SetPosition(center);
@@ -87,7 +88,8 @@ PhysicsTestCar PhysicsTestCar::Build(Scene& scene, const Vector3& position, floa
     // Low centre of mass, as car set-ups do, so that hard cornering does not roll it.
     car.body->SetCenterOfMass({0, 0.1f, 0});
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const Vector3 at[4] = {{-0.8f, 0.1f, 1.35f}, {0.8f, 0.1f, 1.35f}, {-0.8f, 0.1f, -1.35f}, {0.8f, 0.1f, -1.35f}};
+    const Vector3 at[4] = {
+        {-0.8f, 0.1f, 1.35f}, {0.8f, 0.1f, 1.35f}, {-0.8f, 0.1f, -1.35f}, {0.8f, 0.1f, -1.35f}};
     for (int i = 0; i < 4; ++i) {
         SceneObject& w = scene.CreateObject(names[i], &car.root->transform());
         w.transform().SetLocalPosition(at[i]);
@@ -102,7 +104,9 @@ PhysicsTestCar PhysicsTestCar::Build(Scene& scene, const Vector3& position, floa
     return car;
 }
 
-float PhysicsTestCar::forwardSpeed() const { return Vector3::Dot(body->velocity(), root->transform().forward()); }
+float PhysicsTestCar::forwardSpeed() const {
+    return Vector3::Dot(body->velocity(), root->transform().forward());
+}
 
 void PhysicsTestCar::Drive(float motorTorque, float brakeTorque, float steerDeg) {
     for (int i = 0; i < 4; ++i) {

@@ -21,7 +21,7 @@ namespace testsupport {
 
 // Writes every trigger and contact callback it gets as "<object>:<Kind>:<other object>".
 class PhysicsRecorder : public platform::Behaviour {
-public:
+  public:
     explicit PhysicsRecorder(std::vector<std::string>* log) : log_(log) {}
     void OnTriggerEnter(platform::Collider& c) override { Add("TriggerEnter", c.gameObject().name()); }
     void OnTriggerStay(platform::Collider& c) override { Add("TriggerStay", c.gameObject().name()); }
@@ -30,19 +30,25 @@ public:
         Add("CollisionEnter", c.collider->gameObject().name());
         lastEnter = c;
     }
-    void OnCollisionStay(const platform::Collision& c) override { Add("CollisionStay", c.collider->gameObject().name()); }
-    void OnCollisionExit(const platform::Collision& c) override { Add("CollisionExit", c.collider->gameObject().name()); }
+    void OnCollisionStay(const platform::Collision& c) override {
+        Add("CollisionStay", c.collider->gameObject().name());
+    }
+    void OnCollisionExit(const platform::Collision& c) override {
+        Add("CollisionExit", c.collider->gameObject().name());
+    }
 
     platform::Collision lastEnter;
 
-private:
-    void Add(const char* kind, const std::string& other) { log_->push_back(name() + ":" + kind + ":" + other); }
+  private:
+    void Add(const char* kind, const std::string& other) {
+        log_->push_back(name() + ":" + kind + ":" + other);
+    }
     std::vector<std::string>* log_;
 };
 
 // A loaded empty scene stepped by the real frame loop at 50 Hz, with helpers for bodies.
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -58,8 +64,8 @@ protected:
                                       const platform::Vector3& size, int layer = 0);
     platform::SceneObject& DynamicBox(const std::string& name, const platform::Vector3& center,
                                       const platform::Vector3& size, float mass = 1.0f, int layer = 0);
-    platform::SceneObject& DynamicSphere(const std::string& name, const platform::Vector3& center, float radius,
-                                         float mass = 1.0f, int layer = 0);
+    platform::SceneObject& DynamicSphere(const std::string& name, const platform::Vector3& center,
+                                         float radius, float mass = 1.0f, int layer = 0);
     // The recorder writes to log().
     PhysicsRecorder* Record(platform::SceneObject& o);
     std::vector<std::string>& log() { return log_; }

@@ -15,7 +15,8 @@ void BoxCollider::SetSize(const Vector3& s) {
 
 Vector3 BoxCollider::ShapeHalfExtents() const {
     Vector3 sc = transform().lossyScale();
-    return {std::fabs(size_.x * sc.x) * 0.5f, std::fabs(size_.y * sc.y) * 0.5f, std::fabs(size_.z * sc.z) * 0.5f};
+    return {std::fabs(size_.x * sc.x) * 0.5f, std::fabs(size_.y * sc.y) * 0.5f,
+            std::fabs(size_.z * sc.z) * 0.5f};
 }
 
 Vector3 BoxCollider::ClosestPointInShape(const Vector3& p) const {

@@ -6,7 +6,7 @@ namespace platform {
 
 // Box of `size` metres (before scale) around `center`.
 class BoxCollider : public Collider {
-public:
+  public:
     ColliderKind kind() const override { return ColliderKind::Box; }
     const Vector3& size() const { return size_; }
     void SetSize(const Vector3& s);
@@ -15,7 +15,7 @@ public:
     Vector3 ClosestPointInShape(const Vector3& p) const override;
     float ShapeVolume() const override;
 
-private:
+  private:
     Vector3 size_ = Vector3::one();
 };
 

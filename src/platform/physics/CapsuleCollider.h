@@ -7,7 +7,7 @@ namespace platform {
 // Capsule along local axis `direction` (0 = x, 1 = y, 2 = z): total `height` metres
 // including both end caps, `radius` metres.
 class CapsuleCollider : public Collider {
-public:
+  public:
     ColliderKind kind() const override { return ColliderKind::Capsule; }
     float radius() const { return radius_; }
     void SetRadius(float r);
@@ -24,7 +24,7 @@ public:
     Vector3 ClosestPointInShape(const Vector3& p) const override;
     float ShapeVolume() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -21,7 +21,7 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh, Wheel };
 // part of the nearest body's compound shape. Shape values are in the transform's local
 // space; the object's scale applies.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     virtual ColliderKind kind() const = 0;
@@ -60,11 +60,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Size, centre or trigger flag changed: the world rebuilds the shape before its next use.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     Vector3 center_;

@@ -28,9 +28,9 @@ struct Collision {
     RigidBody* rigidbody = nullptr;     // the other collider's body, if any
     SceneObject* gameObject = nullptr;  // the other's body object, else its collider object
     Transform* transform = nullptr;
-    Collider* thisCollider = nullptr;   // which of this side's colliders was touched
-    Vector3 impulse;                    // total impulse on this side in the step (N*s)
-    Vector3 relativeVelocity;           // the other side's velocity minus this side's, before the step (m/s)
+    Collider* thisCollider = nullptr;  // which of this side's colliders was touched
+    Vector3 impulse;                   // total impulse on this side in the step (N*s)
+    Vector3 relativeVelocity;          // the other side's velocity minus this side's, before the step (m/s)
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

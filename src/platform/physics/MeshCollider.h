@@ -11,7 +11,7 @@ namespace platform {
 // Static meshes collide as triangles; on a rigid body, or with `convex` set, the mesh
 // collides as its convex hull.
 class MeshCollider : public Collider {
-public:
+  public:
     ColliderKind kind() const override { return ColliderKind::Mesh; }
     void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
     const std::vector<Vector3>& vertices() const { return vertices_; }
@@ -26,7 +26,7 @@ public:
     float ShapeVolume() const override;
     Vector3 ShapeBoxCenter() const override;
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<uint32_t> indices_;
     bool convex_ = false;

@@ -12,7 +12,7 @@ enum class PhysicMaterialCombine { Average = 0, Minimum = 1, Multiply = 2, Maxim
 // Surface properties of a collider. Shared by reference: colliders that hold the same
 // material compare equal through the shared_ptr, and changes show on the next contact.
 class PhysicMaterial {
-public:
+  public:
     PhysicMaterial() = default;
     explicit PhysicMaterial(std::string n) : name(std::move(n)) {}
 

@@ -59,7 +59,9 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return (S().masks[size_t(a)] & (1u << b)) == 0;
 }
 
-uint32_t Physics::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? S().masks[size_t(layer)] : 0; }
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+    return ValidLayer(layer) ? S().masks[size_t(layer)] : 0;
+}
 
 uint64_t Physics::layerMatrixVersion() { return S().version; }
 
@@ -83,13 +85,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return w && w->Raycast(origin, direction, &hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction q) {
     PhysicsWorld* w = ActiveWorld();
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, q) : std::vector<RaycastHit>{};
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask, QueryTriggerInteraction q) {
+bool Physics::Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask,
+                       QueryTriggerInteraction q) {
     PhysicsWorld* w = ActiveWorld();
     return w && w->Linecast(start, end, nullptr, layerMask, q);
 }
@@ -106,15 +110,16 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return w && w->SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, q);
 }
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                      const Quaternion& orientation, float maxDistance, uint32_t layerMask,
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction q) {
     PhysicsWorld* w = ActiveWorld();
     return w && w->BoxCast(center, halfExtents, direction, &hit, orientation, maxDistance, layerMask, q);
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                          QueryTriggerInteraction q) {
     PhysicsWorld* w = ActiveWorld();
     return w && w->CapsuleCast(point1, point2, radius, direction, &hit, maxDistance, layerMask, q);
 }
@@ -125,7 +130,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return w ? w->OverlapSphere(position, radius, layerMask, q) : std::vector<Collider*>{};
 }
 
-bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction q) {
+bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction q) {
     PhysicsWorld* w = ActiveWorld();
     return w && w->CheckSphere(position, radius, layerMask, q);
 }

@@ -14,7 +14,7 @@ class Collider;
 // Process-wide physics settings (gravity, layer matrix, trigger default) and queries on
 // the active scene's PhysicsWorld. Distances in metres, directions need not be unit length.
 class Physics {
-public:
+  public:
     static constexpr uint32_t AllLayers = 0xffffffffu;
     static constexpr uint32_t IgnoreRaycastLayer = 1u << 2;
     static constexpr uint32_t DefaultRaycastLayers = ~IgnoreRaycastLayer;
@@ -60,25 +60,27 @@ public:
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = MaxQueryDistance, uint32_t layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                        const Quaternion& orientation = Quaternion::identity(), float maxDistance = MaxQueryDistance,
-                        uint32_t layerMask = DefaultRaycastLayers,
+    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        RaycastHit& hit, const Quaternion& orientation = Quaternion::identity(),
+                        float maxDistance = MaxQueryDistance, uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // point1 and point2 are the centres of the two end spheres.
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                            RaycastHit& hit, float maxDistance = MaxQueryDistance,
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = MaxQueryDistance,
                             uint32_t layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, each once, in registration order.
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask = AllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, uint32_t layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Pushes moved transforms of the active scene to its physics world now.
     static void SyncTransforms();
 
     static bool HitsTriggers(QueryTriggerInteraction q) {
-        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     }
 };
 

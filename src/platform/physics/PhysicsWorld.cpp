@@ -1,12 +1,12 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -136,8 +136,8 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     static const PhysicMaterial kDefault;
     const PhysicMaterial& ma = a && a->c->sharedMaterial() ? *a->c->sharedMaterial() : kDefault;
     const PhysicMaterial& mb = b && b->c->sharedMaterial() ? *b->c->sharedMaterial() : kDefault;
-    cp.m_combinedFriction =
-        PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+    cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
+                                                    mb.dynamicFriction, mb.frictionCombine);
     cp.m_combinedRestitution =
         PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
     return true;
@@ -160,8 +160,10 @@ struct PairFilter : btOverlapFilterCallback {
         BodySlot* b0 = BodyOfObject(o0);
         BodySlot* b1 = BodyOfObject(o1);
         if (b0 && b0 == b1) return false;
-        bool t0 = o0->getUserIndex() == kUserCollider && static_cast<ColliderSlot*>(o0->getUserPointer())->trigger;
-        bool t1 = o1->getUserIndex() == kUserCollider && static_cast<ColliderSlot*>(o1->getUserPointer())->trigger;
+        bool t0 =
+            o0->getUserIndex() == kUserCollider && static_cast<ColliderSlot*>(o0->getUserPointer())->trigger;
+        bool t1 =
+            o1->getUserIndex() == kUserCollider && static_cast<ColliderSlot*>(o1->getUserPointer())->trigger;
         if (t0 || t1) {
             if (!b0 && !b1) return false;
         } else {
@@ -238,8 +240,9 @@ struct SingleRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction < fraction) {
             fraction = r.m_hitFraction;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             m_closestHitFraction = fraction;
         }
         return m_closestHitFraction;
@@ -292,7 +295,8 @@ bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVect
     return true;
 }
 
-bool RayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeight, int up, float& t, btVector3& n) {
+bool RayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeight, int up, float& t,
+                btVector3& n) {
     // The side cylinder, then the two end spheres; the nearest entry wins.
     bool hit = false;
     float best = 2;
@@ -358,7 +362,8 @@ struct RayCallback {
     }
 
     // One shape of an object at its world pose.
-    void Shape(ColliderSlot* s, const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
+    void Shape(ColliderSlot* s, const btCollisionObject* o, const btCollisionShape* shape,
+               const btTransform& pose) {
         if (!filter.Slot(s)) return;
         btTransform inv = pose.inverse();
         btVector3 lo = inv * Bt(from), ld = inv.getBasis() * (Bt(to) - Bt(from));
@@ -391,7 +396,8 @@ struct RayCallback {
     void Object(const btCollisionObject* o) {
         if (!filter.Object(o)) return;
         if (o->getUserIndex() == kUserCollider) {
-            Shape(static_cast<ColliderSlot*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+            Shape(static_cast<ColliderSlot*>(o->getUserPointer()), o, o->getCollisionShape(),
+                  o->getWorldTransform());
             return;
         }
         auto* b = static_cast<BodySlot*>(o->getUserPointer());
@@ -437,8 +443,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         if (best.slot && r.m_hitFraction >= best.fraction) return m_closestHitFraction;
         best.slot = s;
         best.fraction = r.m_hitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         best.normal = V(n).normalized();
         best.point = V(r.m_hitPointLocal);
         m_closestHitFraction = r.m_hitFraction;
@@ -639,7 +646,8 @@ struct PhysicsWorld::Impl : WheelGround {
                 break;
             }
             case ColliderKind::Sphere:
-                s.shape = std::make_unique<btSphereShape>(std::max(1e-4f, static_cast<SphereCollider*>(s.c)->scaledRadius()));
+                s.shape = std::make_unique<btSphereShape>(
+                    std::max(1e-4f, static_cast<SphereCollider*>(s.c)->scaledRadius()));
                 break;
             case ColliderKind::Capsule: {
                 auto* cap = static_cast<CapsuleCollider*>(s.c);
@@ -652,8 +660,11 @@ struct PhysicsWorld::Impl : WheelGround {
                     s.shape = std::make_unique<btCapsuleShape>(r, h);
                 break;
             }
-            case ColliderKind::Mesh: BuildMesh(s, onBody); break;
-            case ColliderKind::Wheel: break;
+            case ColliderKind::Mesh:
+                BuildMesh(s, onBody);
+                break;
+            case ColliderKind::Wheel:
+                break;
         }
         if (s.shape) s.shape->setUserPointer(&s);
         s.dirty = false;
@@ -672,9 +683,11 @@ struct PhysicsWorld::Impl : WheelGround {
                 // Big meshes: a reduced hull keeps contact generation cheap.
                 btShapeHull reduce(&full);
                 reduce.buildHull(full.getMargin());
-                for (int i = 0; i < reduce.numVertices(); ++i) hull->addPoint(reduce.getVertexPointer()[i], false);
+                for (int i = 0; i < reduce.numVertices(); ++i)
+                    hull->addPoint(reduce.getVertexPointer()[i], false);
             } else {
-                for (int i = 0; i < full.getNumPoints(); ++i) hull->addPoint(full.getUnscaledPoints()[i], false);
+                for (int i = 0; i < full.getNumPoints(); ++i)
+                    hull->addPoint(full.getUnscaledPoints()[i], false);
             }
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
@@ -756,7 +769,8 @@ struct PhysicsWorld::Impl : WheelGround {
             nb->rebuild = true;
         }
         for (auto& b : bodies)
-            if (b->rebuild || (b->rb->dirty_ & (RigidBody::DirtyMass | RigidBody::DirtyKind))) RebuildBody(*b);
+            if (b->rebuild || (b->rb->dirty_ & (RigidBody::DirtyMass | RigidBody::DirtyKind)))
+                RebuildBody(*b);
     }
 
     // Compound shape, mass, inertia and flags of a body from its colliders.
@@ -773,7 +787,8 @@ struct PhysicsWorld::Impl : WheelGround {
         float totalVolume = 0;
         Vector3 centroid;
         for (ColliderSlot* s : b.solids) {
-            if (!s->shape || s->dirty || (s->c->kind() == ColliderKind::Mesh && !s->hull)) BuildShape(*s, true);
+            if (!s->shape || s->dirty || (s->c->kind() == ColliderKind::Mesh && !s->hull))
+                BuildShape(*s, true);
             s->localPos = inv * (s->c->shapePosition() - objPos);
             s->localRot = (inv * s->c->shapeRotation()).normalized();
             s->layer = s->c->gameObject().layer();
@@ -781,7 +796,8 @@ struct PhysicsWorld::Impl : WheelGround {
             totalVolume += v;
             centroid += (s->localPos + s->localRot * s->c->ShapeBoxCenter()) * v;
         }
-        if (!rb.customCenterOfMass_) rb.centerOfMass_ = totalVolume > 0 ? centroid / totalVolume : Vector3::zero();
+        if (!rb.customCenterOfMass_)
+            rb.centerOfMass_ = totalVolume > 0 ? centroid / totalVolume : Vector3::zero();
         b.com = rb.centerOfMass_;
 
         // Inertia: each collider's own (rotated onto the body axes, off-diagonal terms
@@ -814,8 +830,9 @@ struct PhysicsWorld::Impl : WheelGround {
         inertia = Vector3::Max(inertia, Vector3::one() * 1e-6f);
         rb.inertia_ = inertia;
 
-        btCollisionShape* shape = compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound.get())
-                                                                    : static_cast<btCollisionShape*>(&b.empty);
+        btCollisionShape* shape = compound->getNumChildShapes() > 0
+                                      ? static_cast<btCollisionShape*>(compound.get())
+                                      : static_cast<btCollisionShape*>(&b.empty);
         btTransform frame(Bt(objRot), Bt(objPos + objRot * b.com));
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo ci(rb.mass_, nullptr, shape, Bt(inertia));
@@ -865,7 +882,8 @@ struct PhysicsWorld::Impl : WheelGround {
             if (!s->object) {
                 auto o = std::make_unique<btCollisionObject>();
                 o->setCollisionShape(s->shape.get());
-                o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
                 o->forceActivationState(DISABLE_DEACTIVATION);
                 o->setUserPointer(s);
@@ -903,11 +921,13 @@ struct PhysicsWorld::Impl : WheelGround {
         btRigidBody& body = *b.body;
         uint32_t c = b.rb->constraints_;
         using RC = RigidbodyConstraints;
-        body.setLinearFactor(btVector3(c & RC::FreezePositionX ? 0.f : 1.f, c & RC::FreezePositionY ? 0.f : 1.f,
+        body.setLinearFactor(btVector3(c & RC::FreezePositionX ? 0.f : 1.f,
+                                       c & RC::FreezePositionY ? 0.f : 1.f,
                                        c & RC::FreezePositionZ ? 0.f : 1.f));
         if (b.kinematic) return;
         Vector3 in = b.rb->inertia_;
-        btVector3 invI(c & RC::FreezeRotationX ? 0.f : 1.0f / in.x, c & RC::FreezeRotationY ? 0.f : 1.0f / in.y,
+        btVector3 invI(c & RC::FreezeRotationX ? 0.f : 1.0f / in.x,
+                       c & RC::FreezeRotationY ? 0.f : 1.0f / in.y,
                        c & RC::FreezeRotationZ ? 0.f : 1.0f / in.z);
         body.setInvInertiaDiagLocal(invI);
         body.updateInertiaTensor();
@@ -971,7 +991,8 @@ struct PhysicsWorld::Impl : WheelGround {
 
     void RefreshProxy(btCollisionObject* o) {
         if (!o->getBroadphaseHandle()) return;
-        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(),
+                                                                              &dispatcher);
         world.refreshBroadphaseProxy(o);
         if (o->getUserIndex() == kUserBody) o->activate();
     }
@@ -1011,7 +1032,8 @@ struct PhysicsWorld::Impl : WheelGround {
             if (rb.dirty_ & RigidBody::DirtyConstraints) ApplyConstraints(b);
             if (rb.dirty_ & RigidBody::DirtyGravity) ApplyGravityFlag(b);
             if (rb.dirty_ & RigidBody::DirtyCcd) ApplyCcd(b);
-            rb.dirty_ &= ~uint32_t(RigidBody::DirtyConstraints | RigidBody::DirtyGravity | RigidBody::DirtyCcd);
+            rb.dirty_ &=
+                ~uint32_t(RigidBody::DirtyConstraints | RigidBody::DirtyGravity | RigidBody::DirtyCcd);
             Vector3 objPos = t.position();
             Quaternion objRot = t.rotation();
             Quaternion inv = Quaternion::Inverse(objRot);
@@ -1094,8 +1116,8 @@ struct PhysicsWorld::Impl : WheelGround {
             };
             if (!b.inWorld || b.kinematic) {
                 clear();
-                rb.dirty_ &= ~uint32_t(RigidBody::DirtyVelocity | RigidBody::DirtyAngular | RigidBody::DirtyWake |
-                                       RigidBody::DirtySleep);
+                rb.dirty_ &= ~uint32_t(RigidBody::DirtyVelocity | RigidBody::DirtyAngular |
+                                       RigidBody::DirtyWake | RigidBody::DirtySleep);
                 continue;
             }
             btRigidBody& body = *b.body;
@@ -1123,7 +1145,8 @@ struct PhysicsWorld::Impl : WheelGround {
             btMatrix3x3 inertiaWorld = basis.scaled(inertiaLocal) * basis.transpose();
             btVector3 torque = Bt(rb.torque_) + inertiaWorld * Bt(rb.angularAccel_);
             btVector3 dw = invI * Bt(rb.angularImpulse_) + FreezeAngular(b, Bt(rb.deltaW_));
-            bool any = lin.sqrMagnitude() > 0 || dv.sqrMagnitude() > 0 || torque.length2() > 0 || dw.length2() > 0;
+            bool any =
+                lin.sqrMagnitude() > 0 || dv.sqrMagnitude() > 0 || torque.length2() > 0 || dw.length2() > 0;
             clear();
             if (any) {
                 body.activate(true);
@@ -1263,7 +1286,8 @@ struct PhysicsWorld::Impl : WheelGround {
 
     Vector3 PointVelocity(const ColliderSlot* s, const Vector3& p) const {
         const BodySlot* b = s->body;
-        if (!b || !b->inWorld || b->kinematic) return b && b->inWorld ? V(b->body->getLinearVelocity()) : Vector3::zero();
+        if (!b || !b->inWorld || b->kinematic)
+            return b && b->inWorld ? V(b->body->getLinearVelocity()) : Vector3::zero();
         return b->preV + Vector3::Cross(b->preW, p - b->preCom);
     }
 
@@ -1362,7 +1386,8 @@ struct PhysicsWorld::Impl : WheelGround {
         std::vector<Event> events;
         for (auto it = pairs.begin(); it != pairs.end();) {
             if (it->a == s || it->b == s) {
-                events.push_back({Phase::Exit, it->trigger, Ref<Collider>(it->a->c), Ref<Collider>(it->b->c), *it});
+                events.push_back(
+                    {Phase::Exit, it->trigger, Ref<Collider>(it->a->c), Ref<Collider>(it->b->c), *it});
                 it = pairs.erase(it);
             } else {
                 ++it;
@@ -1384,7 +1409,8 @@ struct PhysicsWorld::Impl : WheelGround {
             for (Behaviour* b : rb->gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
     }
 
-    static Collision MakeCollision(Collider& self, Collider& other, const Pair& p, bool selfIsA, Phase phase) {
+    static Collision MakeCollision(Collider& self, Collider& other, const Pair& p, bool selfIsA,
+                                   Phase phase) {
         Collision c;
         c.collider = &other;
         c.rigidbody = other.attachedRigidbody();
@@ -1417,18 +1443,24 @@ struct PhysicsWorld::Impl : WheelGround {
                     for (auto& t : targets) {
                         Behaviour* b = t.get();
                         if (!b || !e.a || !e.b) continue;
-                        if (e.phase == Phase::Enter) b->OnTriggerEnter(*other);
-                        else if (e.phase == Phase::Stay) b->OnTriggerStay(*other);
-                        else b->OnTriggerExit(*other);
+                        if (e.phase == Phase::Enter)
+                            b->OnTriggerEnter(*other);
+                        else if (e.phase == Phase::Stay)
+                            b->OnTriggerStay(*other);
+                        else
+                            b->OnTriggerExit(*other);
                     }
                 } else if (!targets.empty()) {
                     Collision c = MakeCollision(*self, *other, e.data, side == 0, e.phase);
                     for (auto& t : targets) {
                         Behaviour* b = t.get();
                         if (!b || !e.a || !e.b) continue;
-                        if (e.phase == Phase::Enter) b->OnCollisionEnter(c);
-                        else if (e.phase == Phase::Stay) b->OnCollisionStay(c);
-                        else b->OnCollisionExit(c);
+                        if (e.phase == Phase::Enter)
+                            b->OnCollisionEnter(c);
+                        else if (e.phase == Phase::Stay)
+                            b->OnCollisionStay(c);
+                        else
+                            b->OnCollisionExit(c);
                     }
                 }
             }
@@ -1471,8 +1503,9 @@ struct PhysicsWorld::Impl : WheelGround {
         hit->rigidbody = h.slot->body ? h.slot->body->rb : nullptr;
     }
 
-    bool Sweep(const btConvexShape& shape, const Vector3& center, const Quaternion& rot, const Vector3& direction,
-               RaycastHit* hit, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
+    bool Sweep(const btConvexShape& shape, const Vector3& center, const Quaternion& rot,
+               const Vector3& direction, RaycastHit* hit, float maxDistance, uint32_t mask,
+               QueryTriggerInteraction q) {
         PrepareQuery();
         Vector3 d = direction.normalized();
         maxDistance = std::min(maxDistance, Physics::MaxQueryDistance);
@@ -1564,8 +1597,8 @@ void PhysicsWorld::BodyChanged(RigidBody* rb) {
     if (rb->dirty_ & (RigidBody::DirtyMass | RigidBody::DirtyKind)) impl_->pending = true;
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
     impl_->PrepareQuery();
     Vector3 d = direction.normalized();
     maxDistance = std::min(maxDistance, Physics::MaxQueryDistance);
@@ -1581,8 +1614,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 uint32_t layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction q) {
     impl_->PrepareQuery();
     std::vector<RaycastHit> out;
     Vector3 d = direction.normalized();
@@ -1618,19 +1652,21 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 }
 
 bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                           RaycastHit* hit, const Quaternion& orientation, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction q) {
+                           RaycastHit* hit, const Quaternion& orientation, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction q) {
     Vector3 he = Vector3::Max(halfExtents, Vector3(1e-4f, 1e-4f, 1e-4f));
     btBoxShape shape(Bt(he));
     shape.setMargin(std::min(0.01f, 0.5f * std::min({he.x, he.y, he.z})));
     return impl_->Sweep(shape, center, orientation, direction, hit, maxDistance, layerMask, q);
 }
 
-bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                               RaycastHit* hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                               const Vector3& direction, RaycastHit* hit, float maxDistance,
+                               uint32_t layerMask, QueryTriggerInteraction q) {
     Vector3 axis = point2 - point1;
     float len = axis.magnitude();
-    Quaternion rot = len > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis / len) : Quaternion::identity();
+    Quaternion rot =
+        len > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis / len) : Quaternion::identity();
     btCapsuleShape shape(std::max(1e-4f, radius), len);
     return impl_->Sweep(shape, (point1 + point2) * 0.5f, rot, direction, hit, maxDistance, layerMask, q);
 }
@@ -1654,7 +1690,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, floa
     return out;
 }
 
-bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction q) {
     return !OverlapSphere(position, radius, layerMask, q).empty();
 }
 

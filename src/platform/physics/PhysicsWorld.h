@@ -21,7 +21,7 @@ class RigidBody;
 // bodies, the world steps, poses come back out, then trigger and contact callbacks run.
 // Queries here work like those of Physics but on this world.
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -38,7 +38,8 @@ public:
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                     float maxDistance, uint32_t layerMask, QueryTriggerInteraction q);
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit* hit,
-                 const Quaternion& orientation, float maxDistance, uint32_t layerMask, QueryTriggerInteraction q);
+                 const Quaternion& orientation, float maxDistance, uint32_t layerMask,
+                 QueryTriggerInteraction q);
     bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                      RaycastHit* hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction q);
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
@@ -56,7 +57,7 @@ public:
     // Internal: one per live collider / body, defined in the implementation.
     struct Impl;
 
-private:
+  private:
     friend class Collider;
     friend class RigidBody;
     void AddCollider(Collider* c);

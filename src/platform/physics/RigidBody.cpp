@@ -110,10 +110,18 @@ void RigidBody::MoveRotation(const Quaternion& q) {
 
 void RigidBody::AddForce(const Vector3& f, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: accel_ += f; break;
-        case ForceMode::Impulse: impulse_ += f; break;
-        case ForceMode::VelocityChange: deltaV_ += f; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            accel_ += f;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += f;
+            break;
+        case ForceMode::VelocityChange:
+            deltaV_ += f;
+            break;
     }
     Touch(0);
 }
@@ -122,10 +130,18 @@ void RigidBody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(ro
 
 void RigidBody::AddTorque(const Vector3& t, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: angularAccel_ += t; break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: deltaW_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            angularAccel_ += t;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            deltaW_ += t;
+            break;
     }
     Touch(0);
 }
@@ -143,7 +159,8 @@ void RigidBody::AddExplosionForce(float force, const Vector3& center, float radi
     Vector3 target = worldCenterOfMass();
     float best = std::numeric_limits<float>::max();
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->isTrigger() || !c->enabled() || c->kind() == ColliderKind::Wheel || c->attachedRigidbody() != this)
+        if (c->isTrigger() || !c->enabled() || c->kind() == ColliderKind::Wheel ||
+            c->attachedRigidbody() != this)
             continue;
         Vector3 p = c->ClosestPoint(center);
         float d = (p - center).sqrMagnitude();

@@ -22,16 +22,16 @@ enum class ForceMode {
 // own axes.
 struct RigidbodyConstraints {
     enum : uint32_t {
-    None = 0,
-    FreezePositionX = 1u << 1,
-    FreezePositionY = 1u << 2,
-    FreezePositionZ = 1u << 3,
-    FreezeRotationX = 1u << 4,
-    FreezeRotationY = 1u << 5,
-    FreezeRotationZ = 1u << 6,
-    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
-    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
-    FreezeAll = FreezePosition | FreezeRotation,
+        None = 0,
+        FreezePositionX = 1u << 1,
+        FreezePositionY = 1u << 2,
+        FreezePositionZ = 1u << 3,
+        FreezeRotationX = 1u << 4,
+        FreezeRotationY = 1u << 5,
+        FreezeRotationZ = 1u << 6,
+        FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+        FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+        FreezeAll = FreezePosition | FreezeRotation,
     };
 };
 
@@ -42,7 +42,7 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 // form one compound shape. Forces and impulses are collected and applied at the next
 // physics step; velocities read back what the last step produced (or what was set).
 class RigidBody : public Component {
-public:
+  public:
     ~RigidBody() override;
 
     float mass() const { return mass_; }
@@ -122,7 +122,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     enum Dirty : uint32_t {
         DirtyMass = 1,

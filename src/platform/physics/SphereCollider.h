@@ -6,7 +6,7 @@ namespace platform {
 
 // Sphere of `radius` metres around `center`; scales by the largest scale axis.
 class SphereCollider : public Collider {
-public:
+  public:
     ColliderKind kind() const override { return ColliderKind::Sphere; }
     float radius() const { return radius_; }
     void SetRadius(float r);
@@ -16,7 +16,7 @@ public:
     Vector3 ClosestPointInShape(const Vector3& p) const override;
     float ShapeVolume() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -12,7 +12,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     float s = std::fabs(slip);
     if (s <= extremumSlip) return extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
     if (s < asymptoteSlip)
-        return Mathf::Lerp(extremumValue, asymptoteValue, (s - extremumSlip) / (asymptoteSlip - extremumSlip));
+        return Mathf::Lerp(extremumValue, asymptoteValue,
+                           (s - extremumSlip) / (asymptoteSlip - extremumSlip));
     return asymptoteValue;
 }
 
@@ -20,7 +21,8 @@ float WheelFrictionCurve::Available(float slip) const {
     float s = std::fabs(slip);
     if (s <= extremumSlip) return extremumValue;
     if (s < asymptoteSlip)
-        return Mathf::Lerp(extremumValue, asymptoteValue, (s - extremumSlip) / (asymptoteSlip - extremumSlip));
+        return Mathf::Lerp(extremumValue, asymptoteValue,
+                           (s - extremumSlip) / (asymptoteSlip - extremumSlip));
     return asymptoteValue;
 }
 

@@ -47,7 +47,7 @@ struct WheelHit {
 // the layer matrix and never hits its own body; the body receives suspension and tyre
 // forces each physics step.
 class WheelCollider : public Collider {
-public:
+  public:
     ColliderKind kind() const override { return ColliderKind::Wheel; }
 
     float radius() const { return radius_; }
@@ -91,7 +91,7 @@ public:
     Vector3 ClosestPointInShape(const Vector3& p) const override;
     float ShapeVolume() const override { return 0; }
 
-private:
+  private:
     friend class WheelSolver;
     float radius_ = 0.5f;
     float suspensionDistance_ = 0.3f;
@@ -104,9 +104,9 @@ private:
     WheelFrictionCurve sidewaysFriction_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
     // Simulation state.
-    float omega_ = 0;        // spin, rad/s, positive rolling forward
-    float spinAngle_ = 0;    // degrees, for drawing
-    float extension_ = 0;    // hub distance below the mount point, metres
+    float omega_ = 0;      // spin, rad/s, positive rolling forward
+    float spinAngle_ = 0;  // degrees, for drawing
+    float extension_ = 0;  // hub distance below the mount point, metres
     float sprungMass_ = 0;
     bool grounded_ = false;
     WheelHit hit_;

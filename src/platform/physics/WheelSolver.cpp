@@ -27,8 +27,8 @@ struct WheelWork {
     bool grounded = false;
     WheelGroundHit hit;
     Vector3 up, fwd, side, app, r;
-    float load = 0;        // N
-    float compression = 0; // metres beyond the bump stop
+    float load = 0;         // N
+    float compression = 0;  // metres beyond the bump stop
     float kLong = 0, kSide = 0, kUp = 0;
     float maxLong = 0, maxSide = 0;  // friction impulse limits, N*s
     float accLong = 0, accSide = 0, accBrake = 0, accBump = 0;
@@ -39,7 +39,8 @@ struct WheelWork {
 
 // Mass each wheel carries so that the loads balance about the centre of mass: the
 // least-change correction of an even split (two lever equations, x and z).
-void SprungMasses(const std::vector<WheelWork>& work, const WheelBody& body, float mass, std::vector<float>& out) {
+void SprungMasses(const std::vector<WheelWork>& work, const WheelBody& body, float mass,
+                  std::vector<float>& out) {
     size_t n = work.size();
     out.assign(n, n ? mass / static_cast<float>(n) : 0.0f);
     if (n < 2) return;
@@ -77,8 +78,8 @@ void SprungMasses(const std::vector<WheelWork>& work, const WheelBody& body, flo
 
 }  // namespace
 
-void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& body, float dt, WheelGround& ground,
-                        std::vector<WheelImpulse>& out) {
+void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& body, float dt,
+                        WheelGround& ground, std::vector<WheelImpulse>& out) {
     if (wheels.empty() || dt <= 0) return;
     std::vector<WheelWork> work;
     work.reserve(wheels.size());
@@ -132,7 +133,8 @@ void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& bo
         float compression = travel - w->extension_;  // 0 = fully extended
         Vector3 rel = body.PointVelocity(k.r) - k.hit.groundVelocity;
         float compressionSpeed = -Vector3::Dot(rel, k.up);
-        float f = sprung[i] * g + s.spring * (compression - s.targetPosition * travel) + s.damper * compressionSpeed;
+        float f = sprung[i] * g + s.spring * (compression - s.targetPosition * travel) +
+                  s.damper * compressionSpeed;
         k.load = std::max(0.0f, f);
         Vector3 j = k.up * (k.load * dt);
         body.ApplyImpulse(j, k.r);
@@ -167,8 +169,10 @@ void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& bo
                 k.impulse += j;
             }
             float load = k.load + k.accBump / dt;
-            k.maxLong = load * dt * w->forwardFriction_.stiffness * w->forwardFriction_.Available(w->hit_.forwardSlip);
-            k.maxSide = load * dt * w->sidewaysFriction_.stiffness * w->sidewaysFriction_.Available(w->hit_.sidewaysSlip);
+            k.maxLong = load * dt * w->forwardFriction_.stiffness *
+                        w->forwardFriction_.Available(w->hit_.forwardSlip);
+            k.maxSide = load * dt * w->sidewaysFriction_.stiffness *
+                        w->sidewaysFriction_.Available(w->hit_.sidewaysSlip);
             if (k.maxLong <= 0 && k.maxSide <= 0) continue;
             Vector3 rel = body.PointVelocity(k.r) - k.hit.groundVelocity;
             float oldLong = k.accLong, oldSide = k.accSide;

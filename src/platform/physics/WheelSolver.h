@@ -46,7 +46,7 @@ struct WheelGroundHit {
 
 // The world side of the wheel solver: casts the wheel rays.
 class WheelGround {
-public:
+  public:
     virtual ~WheelGround() = default;
     virtual bool Cast(const WheelCollider& wheel, const Vector3& origin, const Vector3& dir, float length,
                       WheelGroundHit& hit) = 0;
@@ -63,9 +63,9 @@ struct WheelImpulse {
 // velocity constraints (brake, rolling, sideways) with grip limited by the friction
 // curves on an ellipse, so that a parked car stays put and the step stays stable at 50 Hz.
 class WheelSolver {
-public:
-    static void Solve(const std::vector<WheelCollider*>& wheels, WheelBody& body, float dt, WheelGround& ground,
-                      std::vector<WheelImpulse>& out);
+  public:
+    static void Solve(const std::vector<WheelCollider*>& wheels, WheelBody& body, float dt,
+                      WheelGround& ground, std::vector<WheelImpulse>& out);
 };
 
 }  // namespace platform

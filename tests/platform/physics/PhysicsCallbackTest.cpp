@@ -11,7 +11,7 @@ using testsupport::PhysicsRecorder;
 namespace {
 
 class PhysicsCallbackTest : public PhysicsFixture {
-protected:
+  protected:
     // A kinematic mover that the test slides along x through a trigger at the origin.
     SceneObject& Mover(const std::string& name, float x) {
         SceneObject& o = DynamicBox(name, {x, 0, 0}, {1, 1, 1});
@@ -120,7 +120,7 @@ TEST_F(PhysicsCallbackTest, DeactivatingDestroyingOrDisablingSendsExits) {
 
 // Destroys the other object at once, from inside the callback.
 class Smasher : public Behaviour {
-public:
+  public:
     int hits = 0;
     void OnTriggerEnter(Collider& other) override {
         ++hits;

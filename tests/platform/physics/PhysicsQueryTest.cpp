@@ -13,7 +13,7 @@ namespace {
 // Along +x from the origin: a trigger (layer 9) at x = 3, a solid box (layer 8) at x = 5
 // and a body (object on layer 10) whose only collider is a child on layer 11 at x = 8.
 class PhysicsQueryTest : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         TriggerBox("Volume", {3, 0, 0}, {1, 1, 1}, 9);
@@ -39,25 +39,29 @@ struct Kind {
 std::vector<Kind> Kinds() {
     const Vector3 o{0, 0, 0}, dir{1, 0, 0};
     return {
-        {"Raycast", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
-             return Physics::Raycast(o, dir, h, 100, m, q);
-         }},
-        {"RaycastAll", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
+        {"Raycast", [=](RaycastHit& h, uint32_t m,
+                        QueryTriggerInteraction q) { return Physics::Raycast(o, dir, h, 100, m, q); }},
+        {"RaycastAll",
+         [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
              auto all = Physics::RaycastAll(o, dir, 100, m, q);
              if (all.empty()) return false;
              h = all.front();
              return true;
          }},
-        {"Linecast", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
+        {"Linecast",
+         [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
              return Physics::Linecast(o, {20, 0, 0}, h, m, q);
          }},
-        {"SphereCast", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
+        {"SphereCast",
+         [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
              return Physics::SphereCast(o, 0.2f, dir, h, 100, m, q);
          }},
-        {"BoxCast", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
+        {"BoxCast",
+         [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
              return Physics::BoxCast(o, {0.2f, 0.2f, 0.2f}, dir, h, Quaternion::identity(), 100, m, q);
          }},
-        {"CapsuleCast", [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
+        {"CapsuleCast",
+         [=](RaycastHit& h, uint32_t m, QueryTriggerInteraction q) {
              return Physics::CapsuleCast({0, -0.2f, 0}, {0, 0.2f, 0}, 0.2f, dir, h, 100, m, q);
          }},
     };

@@ -8,7 +8,7 @@ using testsupport::PhysicsFixture;
 namespace {
 
 class RigidBodyTest : public PhysicsFixture {
-protected:
+  protected:
     // A 2 kg sphere of radius 0.5 m floating free: inertia 0.4 * m * r^2 = 0.2 kg*m^2.
     RigidBody* Floater(const std::string& name, const Vector3& at, float radius = 0.5f, float mass = 2.0f) {
         SceneObject& o = DynamicSphere(name, at, radius, mass);

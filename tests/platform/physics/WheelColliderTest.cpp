@@ -12,7 +12,7 @@ using testsupport::PhysicsTestCar;
 namespace {
 
 class WheelColliderTest : public PhysicsFixture {
-protected:
+  protected:
     static float Heading(const SceneObject& o) {
         Vector3 f = o.transform().forward();
         return std::atan2(f.x, f.z);
@@ -82,7 +82,8 @@ TEST_F(WheelColliderTest, CarSteersRoundACircle) {
         float h0 = Heading(*car.root);
         Step();
         if (i > 400) {
-            yawRate += Mathf::DeltaAngle(h0 * Mathf::Rad2Deg, Heading(*car.root) * Mathf::Rad2Deg) * Mathf::Deg2Rad / 0.02f;
+            yawRate += Mathf::DeltaAngle(h0 * Mathf::Rad2Deg, Heading(*car.root) * Mathf::Rad2Deg) *
+                       Mathf::Deg2Rad / 0.02f;
             speed += car.forwardSpeed();
         }
     }
@@ -124,7 +125,8 @@ TEST_F(WheelColliderTest, LowRearSidewaysStiffnessDrifts) {
             if (i > 150 && i < 250) {
                 slip[run] = std::max(slip[run], BodySlip(car));
                 WheelHit h;
-                if (car.wheels[2]->GetGroundHit(h)) rearSlip[run] = std::max(rearSlip[run], std::fabs(h.sidewaysSlip));
+                if (car.wheels[2]->GetGroundHit(h))
+                    rearSlip[run] = std::max(rearSlip[run], std::fabs(h.sidewaysSlip));
             }
         }
         TearDown();
