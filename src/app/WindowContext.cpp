@@ -1,0 +1,128 @@
+#include "app/WindowContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace app {
+
+struct WindowContext::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoInit = false;
+    bool fullscreen = false;
+};
+
+WindowContext::WindowContext() : impl_(std::make_unique<Impl>()) {}
+
+WindowContext::~WindowContext() {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowContext::HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return (x && *x) || (w && *w);
+}
+
+bool WindowContext::UseOffscreenDriverIfHeadless() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return std::string(driver) == "offscreen";
+    if (HasDisplay()) return false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return true;
+}
+
+bool WindowContext::Open(const Options& o, std::string* error) {
+    if (impl_->window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    impl_->videoInit = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                     flags);
+    if (!impl_->window) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        if (error) *error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    // Mesa may hand out a newer core context than asked for; at least 3.3 with the core bit.
+    int version = epoxy_gl_version();
+    GLint mask = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+    if (version < 33 || !(mask & GL_CONTEXT_CORE_PROFILE_BIT)) {
+        if (error) *error = "the OpenGL context is not 3.3 core (got " + Describe() + ")";
+        SDL_GL_DeleteContext(impl_->context);
+        SDL_DestroyWindow(impl_->window);
+        impl_->context = nullptr;
+        impl_->window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool WindowContext::isOpen() const { return impl_->window != nullptr; }
+
+void WindowContext::MakeCurrent() {
+    if (impl_->window) SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+
+void WindowContext::Swap() {
+    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+}
+
+void WindowContext::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+}
+
+uint32_t WindowContext::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+void WindowContext::SetSwapInterval(int count) {
+    if (!impl_->window) return;
+    if (count <= 0) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0) {  // adaptive when offered, else plain
+        SDL_GL_SetSwapInterval(1);
+    }
+}
+
+void WindowContext::SetFullscreen(bool on) {
+    if (!impl_->window) return;
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl_->fullscreen = on;
+}
+
+bool WindowContext::fullscreen() const { return impl_->fullscreen; }
+
+std::string WindowContext::Describe() const {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(v ? v : "?") + " on " + (r ? r : "?");
+}
+
+}  // namespace app

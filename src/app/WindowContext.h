@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace app {
+
+// An SDL window with an OpenGL 3.3 core context current on the calling thread. With no
+// display (no DISPLAY or WAYLAND_DISPLAY) SDL's offscreen driver is chosen, which gives a
+// working context and framebuffer without any screen.
+class WindowContext {
+public:
+    struct Options {
+        std::string title = "Bayside";
+        int width = 1280;
+        int height = 720;
+        bool visible = true;
+        bool resizable = true;
+    };
+
+    WindowContext();
+    ~WindowContext();
+    WindowContext(const WindowContext&) = delete;
+    WindowContext& operator=(const WindowContext&) = delete;
+
+    bool Open(const Options& options, std::string* error);
+    bool isOpen() const;
+    void MakeCurrent();
+    void Swap();
+    // Pixels of the drawable (differs from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+    uint32_t windowId() const;
+    // 0 no waiting for the display, 1 every refresh; 2 and more ask for 1 and leave the rest to
+    // the frame pacing (SDL only knows on and off).
+    void SetSwapInterval(int count);
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    // OpenGL version and renderer strings, for the log.
+    std::string Describe() const;
+
+    // Whether a real display is reachable, judging by the environment.
+    static bool HasDisplay();
+    // Selects SDL's offscreen video driver unless one is already chosen; true when it did.
+    static bool UseOffscreenDriverIfHeadless();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+// Surface description: colour, optional texture, shading. The shader name picks the model:
+// names containing "Unlit" skip lighting, "Transparent", "Fade" or "Particles" blend by alpha,
+// "Additive" adds; anything else is lit and opaque.
+class Material {
+public:
+    explicit Material(std::string name = "New Material", Color color = Color::white());
+    // A copy is a new material (own id), as renderer instances are.
+    Material(const Material& other);
+    Material& operator=(const Material& other);
+
+    std::string name;
+    Color color = Color::white();
+    std::shared_ptr<Texture> mainTexture;
+    Vector2 mainTextureScale{1, 1};
+    Vector2 mainTextureOffset{0, 0};
+    std::string shader = "Standard";
+    // Added after lighting (lamps, neon); black is none.
+    Color emissionColor = Color::black();
+    // 0 matte .. 1 glossy: strength of the sun's highlight.
+    float smoothness = 0.1f;
+    // Drawn from both sides (thin planes, glass).
+    bool doubleSided = false;
+
+    bool unlit() const;
+    bool transparent() const;
+    bool additive() const;
+
+    uint64_t id() const { return id_; }
+
+    // The built-in "Default-Material" (lit, light grey), shared by every renderer without one.
+    static std::shared_ptr<Material> Default();
+
+private:
+    uint64_t id_;
+};
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "render/GlShader.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+GLuint Compile(GLenum stage, const char* src, const char* name, std::string* error) {
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        if (error)
+            *error = std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                     " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        if (error) *error = std::string(name) + " program link: " + log.data();
+        glDeleteProgram(p);
+        return false;
+    }
+    if (program_) glDeleteProgram(program_);
+    program_ = p;
+    locations_.clear();
+    return true;
+}
+
+void GlShader::Use() const { glUseProgram(program_); }
+
+int GlShader::Location(const char* uniform) {
+    auto it = locations_.find(uniform);
+    if (it != locations_.end()) return it->second;
+    int loc = glGetUniformLocation(program_, uniform);
+    locations_.emplace(uniform, loc);
+    return loc;
+}
+
+void GlShader::Set(const char* u, int v) { glUniform1i(Location(u), v); }
+void GlShader::Set(const char* u, float v) { glUniform1f(Location(u), v); }
+void GlShader::Set(const char* u, const Vector2& v) { glUniform2f(Location(u), v.x, v.y); }
+void GlShader::Set(const char* u, const Vector3& v) { glUniform3f(Location(u), v.x, v.y, v.z); }
+void GlShader::Set(const char* u, const Color& c) { glUniform4f(Location(u), c.r, c.g, c.b, c.a); }
+void GlShader::Set(const char* u, float x, float y, float z, float w) { glUniform4f(Location(u), x, y, z, w); }
+void GlShader::Set(const char* u, const Matrix4x4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, m.m); }
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#pragma once
+
+// GLSL 3.30 core sources of the renderer's programs. World space is the engine's left-handed
+// one; the projection matrices map it straight to GL clip space (no axis flip anywhere else).
+
+namespace platform::shaders {
+
+// Instanced meshes: per-instance model matrix (slots 4-7) and colour (slot 8).
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uUvST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    mat3 m3 = mat3(m);
+    // Inverse-transpose of a rotation-scale matrix without inverting: divide by scale squared.
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vNormal = m3 * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = w.xyz;
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    vColor = aColor * iColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uUnlit;
+uniform vec3 uEmission;
+uniform float uSmooth;
+uniform vec3 uSunDir;      // direction the light travels
+uniform vec3 uSunColor;    // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform int uShadowMode;   // 0 none, 1 hard, 2 soft
+uniform float uShadowBias;         // depth units
+uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowFadeStart;
+uniform float uShadowFadeEnd;
+uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // start, end, density
+uniform int uPointCount;
+uniform vec4 uPointPos[4]; // xyz, range
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+
+float ShadowAt(vec3 p) {
+    if (uShadowMode == 0) return 1.0;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= uShadowBias;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float s = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
+    return s / 9.0;
+}
+
+float FogFactor(float d) {
+    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (uFogMode == 2) return exp(-uFogParams.z * d);
+    if (uFogMode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
+    return 1.0;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTex != 0) base *= texture(uTex, vUv);
+    vec3 rgb = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 toLight = -uSunDir;
+        float ndl = max(dot(n, toLight), 0.0);
+        float dist = length(uCamPos - vWorld);
+        float shadow = 1.0;
+        if (uShadowMode != 0 && ndl > 0.0) {
+            vec4 ls = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+            shadow = ShadowAt(ls.xyz / ls.w * 0.5 + 0.5);
+        }
+        float fade = clamp((dist - uShadowFadeStart) / max(uShadowFadeEnd - uShadowFadeStart, 1e-3), 0.0, 1.0);
+        shadow = mix(shadow, 1.0, fade);
+        float lit = mix(1.0, shadow, uShadowStrength);
+        // Sky light from above, less from the ground bounce below.
+        vec3 ambient = uAmbient * mix(0.65, 1.0, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 hv = normalize(v + toLight);
+        float spec = uSmooth * pow(max(dot(n, hv), 0.0), mix(8.0, 96.0, uSmooth)) * step(0.0, ndl);
+        vec3 light = ambient + uSunColor * ndl * lit;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float r = max(uPointPos[i].w, 1e-3);
+            float att = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * att * att;
+        }
+        rgb = rgb * light + uSunColor * spec * lit;
+    }
+    rgb += uEmission;
+    if (uFogMode != 0) rgb = mix(uFogColor, rgb, FogFactor(length(uCamPos - vWorld)));
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// Depth only, for the sun's shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Full-screen sky gradient from the view direction of each pixel.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    float t = dir.y;
+    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uGround, pow(-t, 0.4));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
+    // Fogged scenes fade into a hazy horizon so distant geometry meets the sky.
+    if (uFog != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.3, abs(t))) * 0.85);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Camera-facing particle quads, corners made on the CPU.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform vec4 uTint;
+uniform int uAdditive;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uTint;
+    if (uUseTex != 0) c *= texture(uTex, vUv);
+    else {
+        // Soft round sprite.
+        float r = length(vUv - 0.5) * 2.0;
+        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    }
+    if (uFogMode != 0) {
+        float d = length(uCamPos - vWorld);
+        float f = 1.0;
+        if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+        else { float k = uFogParams.z * d; f = exp(-k * k); }
+        if (uAdditive != 0) c.rgb *= f; else c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    if (uAdditive != 0) c.rgb *= c.a;
+    fragColor = c;
+}
+)";
+
+// Screen-space UI: pixels, origin lower left. uMode 0 colour, 1 texture, 2 glyph coverage.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) fragColor = vColor;
+    else if (uMode == 1) fragColor = vColor * texture(uTex, vUv);
+    else fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+}
+)";
+
+}  // namespace platform::shaders

@@ -1,0 +1,352 @@
+#include "render/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/math/Mathf.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIDrawOrder.h"
+#include "render/GlTextureCache.h"
+#include "render/RenderStats.h"
+#include "render/ShaderSources.h"
+
+#ifndef BAYSIDE_FONT
+#define BAYSIDE_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace platform {
+
+namespace {
+
+// Removes markup tags (<b>, <color=...>, </size>...) that rich text may carry.
+std::string StripTags(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<') {
+            size_t close = s.find('>', i);
+            if (close != std::string::npos) {
+                std::string tag = s.substr(i + 1, close - i - 1);
+                if (!tag.empty() && tag[0] == '/') tag = tag.substr(1);
+                std::string key = tag.substr(0, tag.find('='));
+                if (key == "b" || key == "i" || key == "size" || key == "color" || key == "material" || key == "quad") {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// Breaks text into lines no wider than maxWidth (pixels) at spaces; words longer than a line
+// stay whole. Explicit newlines always break.
+std::vector<std::string> Wrap(const FontAtlas::Face& face, const std::string& text, bool wrap, float maxWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!wrap || FontAtlas::Measure(face, para) <= maxWidth) {
+            lines.push_back(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t sp = para.find(' ', i);
+                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && FontAtlas::Measure(face, candidate) > maxWidth) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                if (sp == std::string::npos) break;
+                i = sp + 1;
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Initialize(std::string* error) {
+    if (!shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    std::string why;
+    if (!font_.Load(BAYSIDE_FONT, &why)) {
+        // Texts are skipped, everything else still draws.
+        fontWarning_ = why + " (texts will not be drawn; install fonts-dejavu-core)";
+    }
+    return true;
+}
+
+void UiRenderer::Begin(int width, int height) {
+    shader_.Use();
+    shader_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
+    shader_.Set("uTex", 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // rotated or mirrored rects and y-flipped glyphs face either way
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    batch_.clear();
+    mode_ = Mode::Color;
+    texture_ = 0;
+    quads_ = draws_ = 0;
+}
+
+void UiRenderer::End() {
+    Flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::Use(Mode mode, unsigned texture) {
+    if (mode == Mode::Color) texture = 0;
+    if (mode == mode_ && texture == texture_) return;
+    Flush();
+    mode_ = mode;
+    texture_ = texture;
+}
+
+void UiRenderer::Flush() {
+    if (batch_.empty()) return;
+    shader_.Set("uMode", static_cast<int>(mode_));
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++draws_;
+    batch_.clear();
+}
+
+void UiRenderer::Quad(const Vector2 p[4], const Vector2 uv[4], const Color& c) {
+    for (int k : {0, 1, 2, 0, 2, 3}) batch_.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
+    ++quads_;
+}
+
+void UiRenderer::Triangle(const Vector2 p[3], const Vector2 uv[3], const Color& c) {
+    for (int k = 0; k < 3; ++k) batch_.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
+}
+
+void UiRenderer::DrawText(const std::string& raw, float pixelSize, int alignment, bool wrap, bool clip,
+                          float lineSpacing, Vector2 origin, Vector2 axisX, Vector2 axisY, float w, float h,
+                          const Color& color, bool bold) {
+    const FontAtlas::Face* face = font_.FaceFor(pixelSize);
+    if (!face || raw.empty()) return;
+    // Glyphs were baked at a whole pixel size; scale them to the exact one asked for.
+    const float k = pixelSize / static_cast<float>(face->pixelSize);
+    std::vector<std::string> lines = Wrap(*face, raw, wrap, w / k);
+    const float lineH = face->lineHeight * k * lineSpacing;
+    const float asc = face->ascent * k, desc = face->descent * k;
+    const int col = alignment % 3, row = alignment / 3;  // row 0 upper, 1 middle, 2 lower
+    const float blockH = lineH * static_cast<float>(lines.size() - 1) + (asc - desc);
+    float top;  // y of the first line's ascent line, from the box bottom
+    if (row == 0)
+        top = h;
+    else if (row == 1)
+        top = (h + blockH) * 0.5f;
+    else
+        top = blockH;
+    const bool axisAligned = std::fabs(axisX.y) < 1e-4f && std::fabs(axisY.x) < 1e-4f;
+    Use(Mode::Glyph, face->texture);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float baseline = top - asc - lineH * static_cast<float>(li);
+        // Lines past the bottom are cut (the first always shows, so a tight rect still reads).
+        if (clip && li > 0 && baseline + desc < -0.5f) break;
+        float lw = FontAtlas::Measure(*face, lines[li]) * k;
+        float pen = col == 0 ? 0.0f : (col == 1 ? (w - lw) * 0.5f : w - lw);
+        Vector2 lineOrigin = origin + axisX * pen + axisY * baseline;
+        if (axisAligned) lineOrigin = Vector2(std::round(lineOrigin.x), std::round(lineOrigin.y));
+        float x = 0;
+        const std::string& s = lines[li];
+        for (size_t i = 0; i < s.size();) {
+            const FontAtlas::Glyph* g = face->Find(FontAtlas::Next(s, i));
+            if (g->x1 > g->x0) {
+                for (int pass = 0; pass < (bold ? 2 : 1); ++pass) {
+                    float bx = x + static_cast<float>(pass) * std::max(1.0f, pixelSize / 24.0f);
+                    auto at = [&](float lx, float ly) { return lineOrigin + axisX * lx + axisY * ly; };
+                    Vector2 p[4] = {at(bx + g->x0 * k, g->y0 * k), at(bx + g->x0 * k, g->y1 * k),
+                                    at(bx + g->x1 * k, g->y1 * k), at(bx + g->x1 * k, g->y0 * k)};
+                    Vector2 uv[4] = {{g->u0, g->v0}, {g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}};
+                    Quad(p, uv, color);
+                }
+            }
+            x += g->advance * k;
+        }
+    }
+}
+
+void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCache& textures, int frame,
+                              RenderStats& stats) {
+    std::vector<UIDrawOrder::Item> items = UIDrawOrder::Collect(scene);
+    if (items.empty()) return;
+    Begin(width, height);
+    for (const UIDrawOrder::Item& item : items) {
+        Graphic* g = item.graphic;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        const auto corners = rt->GetWorldCorners();  // bl, tl, tr, br in screen pixels
+        const Vector2 bl(corners[0].x, corners[0].y), tl(corners[1].x, corners[1].y), tr(corners[2].x, corners[2].y),
+            br(corners[3].x, corners[3].y);
+        const Color c = g->drawColor();
+        if (c.a <= 0.0f) continue;
+
+        if (auto* text = dynamic_cast<Text*>(g)) {
+            if (text->text.empty() || !font_.loaded()) continue;
+            Rect local = rt->rect();
+            Vector2 ex = br - bl, ey = tl - bl;
+            float wPx = ex.magnitude(), hPx = ey.magnitude();
+            if (wPx < 1e-3f || hPx < 1e-3f) continue;
+            // Canvas units to pixels along the rect (canvas scale times the rect's own scale).
+            float scale = local.width > 1e-4f ? wPx / local.width : 1.0f;
+            std::string s = text->richText ? StripTags(text->text) : text->text;
+            float size = static_cast<float>(text->fontSize);
+            if (text->resizeTextForBestFit) {
+                // Largest size whose wrapped lines fit the rect.
+                size = static_cast<float>(text->resizeTextMinSize);
+                for (int fs = text->resizeTextMaxSize; fs >= text->resizeTextMinSize; fs -= 1) {
+                    const FontAtlas::Face* f = font_.FaceFor(static_cast<float>(fs) * scale);
+                    if (!f) break;
+                    float kk = static_cast<float>(fs) * scale / static_cast<float>(f->pixelSize);
+                    auto lines = Wrap(*f, s, !text->horizontalOverflow, wPx / kk);
+                    float widest = 0;
+                    for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*f, l) * kk);
+                    float hNeeded = f->lineHeight * kk * text->lineSpacing * static_cast<float>(lines.size());
+                    if (hNeeded <= hPx + 0.5f && widest <= wPx + 0.5f) {
+                        size = static_cast<float>(fs);
+                        break;
+                    }
+                }
+            }
+            bool bold = text->fontStyle == Text::FontStyle::Bold || text->fontStyle == Text::FontStyle::BoldAndItalic;
+            DrawText(s, size * scale, static_cast<int>(text->alignment), !text->horizontalOverflow,
+                     !text->verticalOverflow, text->lineSpacing, bl, ex / wPx, ey / hPx, wPx, hPx, c, bold);
+            continue;
+        }
+
+        const Texture* tex = nullptr;
+        Rect uvRect{0, 0, 1, 1};
+        bool filled = false;
+        Image* image = dynamic_cast<Image*>(g);
+        if (image) {
+            tex = image->sprite.texture;
+            uvRect = image->sprite.uv;
+            filled = image->type == Image::Type::Filled;
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            tex = raw->texture;
+            uvRect = raw->uvRect;
+            // A raw image without a texture draws white, as the UI does by default.
+        }
+        unsigned glTex = tex ? textures.Texture(tex, frame) : 0;
+        Use(glTex ? Mode::Texture : Mode::Color, glTex);
+
+        Vector2 p0 = bl, ex = br - bl, ey = tl - bl;
+        if (image && image->preserveAspect && tex) {
+            // Fit the picture inside the rect at its own proportions.
+            float tw = static_cast<float>(tex->width()) * uvRect.width, th = static_cast<float>(tex->height()) * uvRect.height;
+            float rw = ex.magnitude(), rh = ey.magnitude();
+            if (tw > 0 && th > 0 && rw > 0 && rh > 0) {
+                float s = std::min(rw / tw, rh / th);
+                float fw = tw * s / rw, fh = th * s / rh;
+                p0 = p0 + ex * ((1 - fw) * 0.5f) + ey * ((1 - fh) * 0.5f);
+                ex = ex * fw;
+                ey = ey * fh;
+            }
+        }
+        auto at = [&](float u, float v) { return p0 + ex * u + ey * v; };
+        auto uvAt = [&](float u, float v) { return Vector2(uvRect.x + uvRect.width * u, uvRect.y + uvRect.height * v); };
+        float fill = image ? Mathf::Clamp01(image->fillAmount) : 1.0f;
+        if (!filled || fill >= 1.0f || image->fillMethod != Image::FillMethod::Radial360) {
+            float u1 = 1, v1 = 1;
+            if (filled && image->fillMethod == Image::FillMethod::Horizontal) u1 = fill;
+            if (filled && image->fillMethod == Image::FillMethod::Vertical) v1 = fill;
+            if (u1 <= 0 || v1 <= 0) continue;
+            Vector2 p[4] = {at(0, 0), at(0, v1), at(u1, v1), at(u1, 0)};
+            Vector2 uv[4] = {uvAt(0, 0), uvAt(0, v1), uvAt(u1, v1), uvAt(u1, 0)};
+            Quad(p, uv, c);
+        } else if (fill > 0) {
+            // Clockwise from the top, as a pie of `fill` of the full turn.
+            const int segments = 48;
+            int n = std::max(1, static_cast<int>(std::ceil(segments * fill)));
+            auto edge = [&](float a) {
+                float dx = std::sin(a), dy = std::cos(a);
+                float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                return Vector2(0.5f + dx * t, 0.5f + dy * t);
+            };
+            for (int i = 0; i < n; ++i) {
+                float a0 = 2 * Mathf::PI * fill * static_cast<float>(i) / static_cast<float>(n);
+                float a1 = 2 * Mathf::PI * fill * static_cast<float>(i + 1) / static_cast<float>(n);
+                Vector2 e0 = edge(a0), e1 = edge(a1);
+                Vector2 p[3] = {at(0.5f, 0.5f), at(e0.x, e0.y), at(e1.x, e1.y)};
+                Vector2 uv[3] = {uvAt(0.5f, 0.5f), uvAt(e0.x, e0.y), uvAt(e1.x, e1.y)};
+                Triangle(p, uv, c);
+            }
+            ++quads_;
+        }
+    }
+    End();
+    stats.uiQuads += quads_;
+    stats.drawCalls += draws_;
+}
+
+void UiRenderer::DrawOverlay(const std::string& text, int width, int height, RenderStats& stats) {
+    Begin(width, height);
+    const float size = 15.0f;  // pixels: readable, small enough to leave the view free
+    const FontAtlas::Face* face = font_.FaceFor(size);
+    if (face) {
+        auto lines = Wrap(*face, text, false, 1e9f);
+        float widest = 0;
+        for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*face, l));
+        float h = face->lineHeight * static_cast<float>(lines.size()) + 8;
+        float w = widest + 12;
+        Vector2 p[4] = {{0, static_cast<float>(height) - h}, {0, static_cast<float>(height)},
+                        {w, static_cast<float>(height)}, {w, static_cast<float>(height) - h}};
+        Vector2 uv[4] = {};
+        Use(Mode::Color, 0);
+        Quad(p, uv, Color(0, 0, 0, 0.6f));
+        DrawText(text, size, 0, false, false, 1.0f, {6, static_cast<float>(height) - h + 4}, {1, 0}, {0, 1}, w,
+                 h - 8, Color(1, 1, 0.85f, 1), false);
+    }
+    End();
+    stats.uiQuads += quads_;
+    stats.drawCalls += draws_;
+}
+
+}  // namespace platform

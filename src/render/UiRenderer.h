@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "render/FontAtlas.h"
+#include "render/GlShader.h"
+
+namespace platform {
+
+class Scene;
+class GlTextureCache;
+struct RenderStats;
+
+// Draws the canvases of a scene over the frame: images, raw images and texts of every shown
+// canvas in drawing order, at their rect's screen corners (so rotation and scale follow the
+// rect), batched while the texture stays the same. Also draws plain text for the overlay.
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    // Font problems are not fatal: texts are skipped and `fontWarning()` says why.
+    bool Initialize(std::string* error);
+    const std::string& fontWarning() const { return fontWarning_; }
+
+    void DrawCanvases(Scene& scene, int width, int height, GlTextureCache& textures, int frame, RenderStats& stats);
+    // Left-aligned lines from the top-left corner on a dark backing (pixels).
+    void DrawOverlay(const std::string& text, int width, int height, RenderStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    enum class Mode { Color = 0, Texture = 1, Glyph = 2 };
+    void Begin(int width, int height);
+    void End();
+    void Use(Mode mode, unsigned texture);
+    void Flush();
+    // Corners in order bottom-left, top-left, top-right, bottom-right.
+    void Quad(const Vector2 p[4], const Vector2 uv[4], const Color& c);
+    void Triangle(const Vector2 p[3], const Vector2 uv[3], const Color& c);
+    // Lays out and draws `text` into the box spanned by origin + axisX*[0,w] + axisY*[0,h]
+    // (pixels). Returns the height it used.
+    void DrawText(const std::string& text, float pixelSize, int alignment, bool wrap, bool clip, float lineSpacing,
+                  Vector2 origin, Vector2 axisX, Vector2 axisY, float w, float h, const Color& color, bool bold);
+
+    GlShader shader_;
+    FontAtlas font_;
+    std::string fontWarning_;
+    unsigned vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> batch_;
+    Mode mode_ = Mode::Color;
+    unsigned texture_ = 0;
+    int quads_ = 0, draws_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include <memory>
+
+#include "platform/render/Material.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
+#include "RenderFixture.h"
+
+using namespace platform;
+
+namespace render_test {
+namespace {
+
+Camera& BlackCamera(Scene& s) {
+    SceneObject& o = s.CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    Camera* c = o.AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color::black();
+    return *c;
+}
+
+bool Bright(const Color& c) { return c.r > 0.5f && c.g > 0.5f && c.b > 0.5f; }
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box ScreenBox(const RectTransform& rt) {
+    Rect r = rt.GetScreenRect();
+    return {static_cast<int>(r.xMin()), static_cast<int>(r.yMin()), static_cast<int>(r.xMax()),
+            static_cast<int>(r.yMax())};
+}
+
+TEST_F(RenderTest, TextIsDrawnInsideItsRectAtItsAlignment) {
+    Text* text = nullptr;
+    Load([&](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& c = ui.AddCanvas("HUD");
+        text = &ui.AddText(c, "Label", UIRect::At(UIAnchor::Center, {-200, 100}, {400, 120}), "HELLO", 40,
+                           Text::Anchor::MiddleLeft, Color::white());
+    });
+    const Box box = ScreenBox(*text->rectTransform());
+    ASSERT_TRUE(Draw("text_left"));
+    const int inside = Count(box.x0, box.y0, box.x1, box.y1, Bright);
+    const int everywhere = Count(0, 0, W, H, Bright);
+    EXPECT_GT(inside, 40) << "the glyphs are drawn";
+    EXPECT_EQ(everywhere, inside) << "and nowhere outside the rect";
+    const int midX = (box.x0 + box.x1) / 2;
+    EXPECT_GT(Count(box.x0, box.y0, midX, box.y1, Bright), inside * 0.9f) << "left aligned";
+
+    text->alignment = Text::Anchor::MiddleRight;
+    ASSERT_TRUE(Draw("text_right"));
+    EXPECT_GT(Count(midX, box.y0, box.x1, box.y1, Bright), inside * 0.9f) << "right aligned";
+
+    // A bigger font covers more pixels; rotating the rect turns the text with it.
+    text->alignment = Text::Anchor::MiddleCenter;
+    text->fontSize = 80;
+    ASSERT_TRUE(Draw("text_big"));
+    EXPECT_GT(Count(box.x0, box.y0, box.x1, box.y1, Bright), inside * 2);
+    text->fontSize = 40;
+    text->transform().SetLocalEulerAngles({0, 0, 90});
+    ASSERT_TRUE(Draw("text_rotated"));
+    const Box turned = ScreenBox(*text->rectTransform());
+    EXPECT_GT(turned.y1 - turned.y0, turned.x1 - turned.x0);
+    const int rotatedInside = Count(turned.x0, turned.y0, turned.x1, turned.y1, Bright);
+    EXPECT_GT(rotatedInside, 40);
+    EXPECT_EQ(Count(0, 0, W, H, Bright), rotatedInside);
+}
+
+TEST_F(RenderTest, ImagesDrawInCanvasSortingOrder) {
+    Load([](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& top = ui.AddCanvas("Top", 5);
+        ui.AddImage(top, "Green", UIRect::At(UIAnchor::Center, {0, 0}, {200, 200}), Color::green());
+        Canvas& below = ui.AddCanvas("Below", 1);
+        ui.AddImage(below, "Red", UIRect::At(UIAnchor::Center, {100, 0}, {200, 200}), Color::red());
+    });
+    ASSERT_TRUE(Draw("images_sorting"));
+    Color overlap = At(W / 2 + 10, H / 2);
+    EXPECT_GT(overlap.g, 0.9f) << "the higher sorting order covers the other";
+    EXPECT_LT(overlap.r, 0.1f);
+    Color onlyRed = At(W / 2 + W * 150 / 1280, H / 2);
+    EXPECT_GT(onlyRed.r, 0.9f);
+}
+
+TEST_F(RenderTest, RenderTextureShowsWhatItsCameraSees) {
+    std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(64, 64);
+    RawImage* shown = nullptr;
+    Load([&](Scene& s) {
+        // The main view sees only a dark blue clear: the red box sits on a layer it does not draw.
+        Camera& main = BlackCamera(s);
+        main.backgroundColor = Color(0, 0, 0.3f);
+        main.cullingMask = ~LayerMask::Bit(8);
+        auto red = std::make_shared<Material>("Red", Color::red());
+        red->shader = "Unlit/Color";
+        SceneObject& box = Primitives::CreateObject(s, PrimitiveType::Box, "Box", red);
+        box.transform().SetPosition({0, 0, 5});
+        box.SetLayer(8);
+        // A map camera above, looking down at it, into the texture.
+        SceneObject& mapCam = s.CreateObject("MapCamera");
+        mapCam.transform().SetPosition({0, 10, 5});
+        mapCam.transform().SetEulerAngles({90, 0, 0});
+        Camera* c = mapCam.AddComponent<Camera>();
+        c->orthographic = true;
+        c->orthographicSize = 2;
+        c->clearFlags = CameraClearFlags::SolidColor;
+        c->backgroundColor = Color::white();
+        c->targetTexture = target;
+        UIBuilder ui(s);
+        Canvas& hud = ui.AddCanvas("HUD");
+        shown = &ui.AddRawImage(hud, "Map", UIRect::At(UIAnchor::BottomLeft, {0, 0}, {360, 360}), target.get());
+    });
+    ASSERT_TRUE(Draw("render_texture"));
+    const Box map = ScreenBox(*shown->rectTransform());
+    auto red = [](const Color& c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; };
+    auto white = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    const int mapW = map.x1 - map.x0, mapH = map.y1 - map.y0;
+    EXPECT_TRUE(red(At(map.x0 + mapW / 2, map.y0 + mapH / 2))) << "the box in the middle of the map";
+    EXPECT_TRUE(white(At(map.x0 + 3, map.y1 - 3))) << "the map's own clear colour around it";
+    EXPECT_EQ(Count(map.x1 + 1, 0, W, H, red), 0) << "the main view does not see the box";
+
+    // Read back through the model, as a screenshot of the map would be.
+    Texture2D copy(1, 1);
+    ASSERT_TRUE(copy.ReadPixels(*target));
+    EXPECT_EQ(copy.width(), 64);
+    EXPECT_TRUE(red(copy.GetPixel(32, 32)));
+    EXPECT_TRUE(white(copy.GetPixel(2, 2)));
+}
+
+}  // namespace
+}  // namespace render_test
