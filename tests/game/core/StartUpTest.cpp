@@ -159,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly at the half-resolution limit; traffic clamped to its lower bound.
         CpuCase{1, 1000, AF::Disable, 1, 0.3f},
         // Far above everything: traffic clamped to its upper bound.
-        CpuCase{16, 3000, AF::ForceEnable, 0, 0.9f}));
+        CpuCase{16, 3000, AF::ForceEnable, 0, 0.9f}),
+    [](const ::testing::TestParamInfo<CpuCase>& info) {
+        return "Cpu" + std::to_string(info.param.count) + "x" + std::to_string(info.param.mhz);
+    });
 
 TEST(TotalCarsLimit, FollowsTheStoredSpawnInterval) {
     platform::PreferenceStore::Instance().OpenInMemory();
