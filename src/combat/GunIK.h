@@ -10,6 +10,12 @@ public:
     static inline bool IsAiming = false;
     static inline bool SetAim = false;  // request to toggle aiming
     static inline int GunInt = 0;       // current weapon index 0 to 9
+    // Crouch handshake with the player input: the crouch button raises CrouchClicked, the input
+    // toggles and raises SetCrouch or ResetCrouch.
+    static inline bool CrouchClicked = false, SetCrouch = false, ResetCrouch = false, Crouching = false;
+
+    void OnSetSwimmingWeapon() { GunInt = 0; }  // selects the pistol
+    void ResetLock() {}                         // releases the aim lock
 
     void UpdateAmmoText() {}
 };

@@ -2,6 +2,7 @@
 
 #include "content/Hud.h"
 #include "content/PlaceholderWorld.h"
+#include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
@@ -14,8 +15,9 @@ void BuildFreeRoam(platform::Scene& scene) {
     // The hub first: behaviours start in creation order and the others rely on its start-up.
     GUIControls& hub = BuildHub(scene);
     placeholder::BuildGround(scene);
-    platform::SceneObject& player = placeholder::BuildPlayer(scene);
+    platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
+    ConnectPlayerCamera(player, camera);
     hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
 }

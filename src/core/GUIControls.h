@@ -375,10 +375,18 @@ public:
     void LogEvent(const std::string& condition, const std::string& stackTrace, platform::LogType type);
     void BugRestartStep();
 
-    // ---- Camera and touch controls (player/GUIControlsCamera.cpp) ----
+    // ---- Camera and touch controls (player/GUIControlsCamera.cpp, player/GUIControlsTouch.cpp) ----
     void OnChangeCamClick();
     void OnJumpButtonClick();
     void ResetInputs();
+    // Bug-report camera queries: position and local Euler angles of the game camera (zero
+    // without one), the object the active follow camera follows (null for none; never
+    // creates one), its name ("Helicopter" while the helicopter camera is on) and its scale.
+    platform::Vector3 CameraPos() const;
+    platform::Vector3 CameraRotation() const;
+    platform::SceneObject* CameraTarget() const;
+    std::string CameraTargetName() const;
+    platform::Vector3 GetCarScale() const;
 
     // ---- Vehicles (vehicles/GUIControlsCarEntry.cpp, GUIControlsCarExit.cpp, GUIControlsMotor.cpp) ----
     void OnSwitchCarClick();

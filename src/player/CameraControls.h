@@ -1,21 +1,42 @@
 #pragma once
 
-#include "platform/scene/Behaviour.h"
+#include <optional>
 
-// The touch-drag look area. The statics are the shared look state; the drag handling is
-// minimal for now: the touch-controls feature fills it in later.
-class CameraControls : public platform::Behaviour {
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/IPointerDownHandler.h"
+#include "platform/ui/IPointerUpHandler.h"
+
+namespace platform {
+class Transform;
+}
+
+// The touch-drag look area. A drag turns into camera turn input that grows with the square
+// of the drag per frame, so small finger moves aim finely and fast swipes turn far.
+class CameraControls : public platform::Behaviour, public platform::IPointerDownHandler, public platform::IPointerUpHandler {
 public:
+    // A drag of this many pixels in one frame with the look lock on releases the lock.
+    static constexpr float kUnlockDrag = 24.0f;
+
+    std::optional<int> data;  // the finger on the area (pointer id), or none
+    bool SetBool = false;     // a finger is on the area
+    platform::Ref<platform::Transform> Player;
+    float ScreenW = 1280;  // screen width in pixels, 100 to 4000
+
     static inline float CameraX = 0, CameraY = 0;  // turn input for the cameras
     static inline float CameraVelocity = 0;        // the camera-speed setting, 0.1 to 3
     static inline float Multiplier01 = 0;          // further factor, 0.3 to 2
-    static inline bool LockAim = false;
+    static inline bool LockAim = false;            // an aim lock is active
 
-    bool SetBool = false;
+    void Start() override;
+    void Update() override;
+    void OnPointerDown(platform::PointerEventData& eventData) override;
+    void OnPointerUp(platform::PointerEventData& eventData) override;
+    void ResetInput();
 
-    void ResetInput() {
-        SetBool = false;
-        CameraX = 0;
-        CameraY = 0;
-    }
+    // The turn input for one frame's drag component d (pixels) on a screen w pixels wide:
+    // sign(d) x 100 x (d / w)^2, within -1..1, times 15 x CameraVelocity x Multiplier01.
+    static float TurnFromDrag(float d, float w);
+    // Applies one frame's drag (pixels): an axis that did not move keeps its last value.
+    void ApplyDrag(platform::Vector2 d);
 };

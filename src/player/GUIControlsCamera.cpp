@@ -1,20 +1,19 @@
-// The camera button's distance presets, the jump button and the touch-input reset.
+// The camera button's distance presets and the camera queries of the bug report.
 #include "combat/GunIK.h"
 #include "core/GUIControls.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "player/CameraControls.h"
+#include "platform/scene/Transform.h"
 #include "player/CameraOrbit.h"
-#include "player/ControlScript.h"
-#include "player/ThirdPersonCharacter.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/HelicopterCameraNew.h"
 #include "vehicles/VehicleCamera.h"
 
 namespace {
 struct CameraPreset {
-    float orbitDistance, orbitMin, yMinLimit;
-    float vehicleDistance, vehicleHeight;  // before the car's CameraMultiplier
+    float orbitDistance, orbitMin, yMinLimit;  // metres, metres, degrees
+    float vehicleDistance, vehicleHeight;      // before the car's CameraMultiplier
     float heliDistance, heliHeight;
 };
 // Presets 1, 2, 3: middle, far, close.
@@ -23,6 +22,14 @@ constexpr CameraPreset kPresets[3] = {
     {2.4f, 1.0f, -28, 4.0f, 1.6f, 10, 6},
     {1.5f, 0.75f, -30, 2.8f, 1.1f, 6, 3},
 };
+// The vehicle camera comes closer and lower on small cars by a quarter of the distance change.
+constexpr float kHeightPerMultiplier = 0.25f;
+
+template <class T>
+bool CameraOn(const platform::SceneObject* cam) {
+    const T* c = cam ? cam->GetComponent<T>() : nullptr;
+    return c && c->enabled();
+}
 }  // namespace
 
 void GUIControls::OnChangeCamClick() {
@@ -36,8 +43,7 @@ void GUIControls::OnChangeCamClick() {
     }
     CameraInt = CameraInt % 3 + 1;
     const CameraPreset& p = kPresets[CameraInt - 1];
-    platform::SceneObject* cam = PlayerCamera ? &PlayerCamera->gameObject() : nullptr;
-    if (cam) {
+    if (platform::SceneObject* cam = PlayerCamera ? &PlayerCamera->gameObject() : nullptr) {
         if (auto* orbit = cam->GetComponent<CameraOrbit>()) {
             orbit->Distance = orbit->DistanceMax = p.orbitDistance;
             orbit->DistanceMin = p.orbitMin;
@@ -47,7 +53,7 @@ void GUIControls::OnChangeCamClick() {
         }
         if (auto* vc = cam->GetComponent<VehicleCamera>()) {
             vc->distance = p.vehicleDistance - m;
-            vc->height = p.vehicleHeight - 0.25f * m;
+            vc->height = p.vehicleHeight - kHeightPerMultiplier * m;
         }
         if (auto* hc = cam->GetComponent<HelicopterCameraNew>()) {
             hc->distance = p.heliDistance;
@@ -58,13 +64,40 @@ void GUIControls::OnChangeCamClick() {
     PlayClick();
 }
 
-void GUIControls::OnJumpButtonClick() {
-    if (EnterCar || ExitCar || EnterMotor) return;
-    if (PlayerC) PlayerC->UpdateJump();
-    Jump = true;
+platform::Vector3 GUIControls::CameraPos() const {
+    return PlayerCamera ? PlayerCamera->transform().position() : platform::Vector3{};
 }
 
-void GUIControls::ResetInputs() {
-    if (CameraControlsRef) CameraControlsRef->ResetInput();
-    if (ControlScriptRef) ControlScriptRef->ResetInput();
+platform::Vector3 GUIControls::CameraRotation() const {
+    return PlayerCamera ? PlayerCamera->transform().localEulerAngles() : platform::Vector3{};
+}
+
+platform::SceneObject* GUIControls::CameraTarget() const {
+    const platform::SceneObject* cam = PlayerCamera ? &PlayerCamera->gameObject() : nullptr;
+    if (CameraOn<CameraOrbit>(cam)) {
+        const CameraOrbit* orbit = cam->GetComponent<CameraOrbit>();
+        return orbit->Player.get();
+    }
+    // The vehicle camera follows the vehicle the player controls.
+    if (CameraOn<VehicleCamera>(cam)) return CurrentPlayer.get();
+    if (platform::SceneObject* rifle = scene().Find("RifleCamera"))
+        if (CameraOn<platform::Camera>(rifle)) return rifle;
+    // The helicopter itself, looked up by name: a query must not add objects to the scene,
+    // least of all one named "Helicopter", which the vehicle switch looks up.
+    if (CameraOn<HelicopterCameraNew>(cam)) return scene().Find("Helicopter");
+    return nullptr;
+}
+
+std::string GUIControls::CameraTargetName() const {
+    if (const platform::SceneObject* t = CameraTarget()) return t->name();
+    const platform::SceneObject* cam = PlayerCamera ? &PlayerCamera->gameObject() : nullptr;
+    if (CameraOn<HelicopterCameraNew>(cam) && !CameraOn<CameraOrbit>(cam) && !CameraOn<VehicleCamera>(cam))
+        return "Helicopter";
+    return std::string();
+}
+
+platform::Vector3 GUIControls::GetCarScale() const {
+    const platform::SceneObject* t = CameraTarget();
+    if (!t || t->name() == "Player") return platform::Vector3{};
+    return t->transform().localScale();
 }

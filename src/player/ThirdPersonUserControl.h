@@ -1,9 +1,33 @@
 #pragma once
 
+#include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
 
-// The character's input component. Minimal for now: the player-on-foot feature fills it in later.
+namespace platform {
+class Transform;
+}
+class ThirdPersonCharacter;
+
+// Turns the stick into a world-space move relative to the camera, or, while the player walks
+// to a vehicle door, into a move towards the entry point; hands it to the character every
+// physics step. Also takes the jump request and the crouch toggle.
 class ThirdPersonUserControl : public platform::Behaviour {
 public:
-    bool EnterCar = false;  // walking to a vehicle door
+    // Pushing the stick this far cancels a walk to a vehicle while that is still allowed.
+    static constexpr float kCancelEntry = 0.5f;
+
+    platform::Ref<ThirdPersonCharacter> character;
+    platform::Ref<platform::Transform> cam;  // the game camera
+    platform::Vector3 camForward, move;
+    bool jump = false;  // latched jump request
+    static inline bool crouch = false;  // the crouch toggle
+    platform::Ref<platform::Transform> EnterPos;  // the entry point walked to while EnterCar
+    bool EnterCar = false;
+    float h = 0, v = 0;  // stick x and y
+    static inline const platform::Vector3 CameraVector{1, 0, 1};
+    platform::Vector3 GunMoveInput;
+
+    void Update() override;
+    void FixedUpdate() override;
 };

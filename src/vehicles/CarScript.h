@@ -7,4 +7,5 @@ class CarScript : public platform::Behaviour {
 public:
     float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
     bool DidExplode = false;
+    static inline bool SetOcean = false;  // an ocean exists: water checks run
 };

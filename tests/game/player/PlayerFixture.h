@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+
+#include "combat/CharacterWeapon.h"
+#include "combat/GunIK.h"
+#include "content/templates/PlayerTemplate.h"
+#include "core/GUIControls.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Screen.h"
+#include "player/CameraControls.h"
+#include "player/CameraOrbit.h"
+#include "player/ControlScript.h"
+#include "player/ThirdPersonCharacter.h"
+#include "player/ThirdPersonUserControl.h"
+#include "support/SceneFixture.h"
+#include "vehicles/CarScript.h"
+#include "vehicles/HelicopterControls.h"
+#include "vehicles/MotorScript.h"
+
+// Statics of the on-foot behaviours back to a fresh process.
+inline void ResetPlayerStatics() {
+    GUIControls::ResetStatics();
+    ControlScript::SetBool = ControlScript::ResetControls = ControlScript::SetCarInput = false;
+    ControlScript::Input = {};
+    ControlScript::InputX = 0;
+    CameraControls::CameraX = CameraControls::CameraY = 0;
+    CameraControls::CameraVelocity = 1;
+    CameraControls::Multiplier01 = 1;
+    CameraControls::LockAim = false;
+    CameraOrbit::x = CameraOrbit::y = 0;
+    CameraOrbit::SetAim = CameraOrbit::ResetAim = CameraOrbit::SetDistance = CameraOrbit::ResetDistance = false;
+    CameraOrbit::PrevDistance = CameraOrbit::PrevMin = CameraOrbit::PrevMax = 0;
+    CameraOrbit::SetPos = CameraOrbit::ResetCameraPos = CameraOrbit::SetOceanCamera = false;
+    CameraOrbit::ResetCameraVelocity = CameraOrbit::FireVector = 0;
+    ThirdPersonCharacter::OceanEnabled = false;
+    ThirdPersonUserControl::crouch = false;
+    GunIK::IsAiming = GunIK::SetAim = false;
+    GunIK::GunInt = 0;
+    GunIK::CrouchClicked = GunIK::SetCrouch = GunIK::ResetCrouch = GunIK::Crouching = false;
+    CharacterWeapon::PlayerSwimming = false;
+    CarScript::SetOcean = false;
+    MotorScript::SetOcean = MotorScript::ShowOceanHit = false;
+    HelicopterControls::OceanEnabled = false;
+}
+
+// A player on a fixture world: flat ground whose top is at y = 0 (or what `world` builds),
+// the player template standing at `feet` facing +x, and the follow camera behind it. The
+// stick is driven through ControlScript::Input, as the stick area would.
+class PlayerFixture : public testing_support::SceneFixture {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        platform::Log::SetPrintEnabled(false);
+        platform::Physics::ResetSettings();
+        platform::Screen::Reset();
+        platform::AudioListener::pause = false;
+        ResetPlayerStatics();
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        ResetPlayerStatics();
+        platform::Log::SetPrintEnabled(true);
+    }
+
+    // A static box: centre, full size, optional rotation, on layer 0 unless told.
+    static platform::SceneObject& Box(platform::Scene& s, const char* name, platform::Vector3 centre,
+                                      platform::Vector3 size, platform::Vector3 euler = {}, int layer = 0) {
+        platform::SceneObject& o = s.CreateObject(name);
+        o.SetLayer(layer);
+        o.transform().SetPosition(centre);
+        o.transform().SetEulerAngles(euler);
+        o.transform().SetLocalScale(size);
+        o.AddComponent<platform::BoxCollider>();
+        return o;
+    }
+
+    platform::Scene& StartPlayer(platform::Vector3 feet = {0, 0, 0},
+                                 std::function<void(platform::Scene&)> world = {}) {
+        return Load([feet, world](platform::Scene& s) {
+            platform::Scene::BuildScope build(s);
+            if (world)
+                world(s);
+            else
+                Box(s, "Ground", {0, -0.5f, 0}, {400, 1, 400});
+            platform::SceneObject& player = content::BuildPlayer(s, feet, 90);
+            platform::SceneObject& cam = s.CreateObject("Main Camera");
+            cam.SetTag("MainCamera");
+            cam.AddComponent<platform::Camera>();
+            cam.AddComponent<CameraOrbit>();
+            content::ConnectPlayerCamera(player, cam);
+            CameraOrbit::SetPos = true;
+        });
+    }
+
+    platform::SceneObject& player() { return *scene().Find("Player"); }
+    ThirdPersonCharacter& character() { return *player().GetComponent<ThirdPersonCharacter>(); }
+    ThirdPersonUserControl& input() { return *player().GetComponent<ThirdPersonUserControl>(); }
+    platform::RigidBody& body() { return *player().GetComponent<platform::RigidBody>(); }
+    platform::Animator& animator() { return *player().GetComponent<platform::Animator>(); }
+    CameraOrbit& orbit() { return *scene().Find("Main Camera")->GetComponent<CameraOrbit>(); }
+    platform::Vector3 pos() { return player().transform().position(); }
+
+    void Stick(float x, float y) { ControlScript::Input = platform::Vector3(x, y, 0); }
+    void Run(float seconds) { Seconds(seconds, kDt); }
+};
