@@ -17,8 +17,10 @@ class PhysicMaterial {
     explicit PhysicMaterial(std::string n) : name(std::move(n)) {}
 
     std::string name;
-    float dynamicFriction = 0.6f;  // [0, 1+], used while sliding
-    float staticFriction = 0.6f;   // [0, 1+], used at rest
+    // The contact solver has one Coulomb coefficient and uses dynamicFriction;
+    // staticFriction is kept so that content can state it.
+    float dynamicFriction = 0.6f;  // [0, 1+]
+    float staticFriction = 0.6f;   // [0, 1+]
     float bounciness = 0.0f;       // [0, 1]
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
