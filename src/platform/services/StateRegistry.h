@@ -12,8 +12,8 @@ namespace platform {
 
 // Where subsystems publish their state for the state dump of headless runs and for bug
 // reports. A provider fills an object node when the state is collected:
-//   reg_ = StateRegistry::Scoped("ThirdPersonCharacter", [this](StateNode& s) {
-//       s.Set("Swimming", Swimming);
+//   reg_ = StateRegistry::Scoped("Character", [this](StateNode& s) {
+//       s.Set("grounded", grounded);
 //   });
 // Providers registered under a name fill the object under that name; several providers may
 // share a name and then fill the same object, in registration order. Providers under the
