@@ -39,11 +39,12 @@ public:
     platform::Ref<platform::AudioSource> EngineAudio;              // plays engineClip
 
     // ---- Tuning ----
-    float maxEngineTorque = 240;  // N*m at peakRpm
+    float maxEngineTorque = 150;  // N*m at peakRpm
     float idleRpm = 900, peakRpm = 4200, maxRpm = 6500;
     float shiftUpRpm = 5600, shiftDownRpm = 2600;
-    std::vector<float> gearRatios = {3.1f, 2.0f, 1.45f, 1.1f, 0.9f};
-    float reverseRatio = 3.2f, finalDrive = 3.6f;
+    // Short gears for a city car: first runs to about 12 m/s, so the limit is reached in second.
+    std::vector<float> gearRatios = {3.2f, 2.2f, 1.6f, 1.25f, 1.0f};
+    float reverseRatio = 3.2f, finalDrive = 5.0f;
     float drivetrainEfficiency = 0.85f;
     // Electronic limit (m/s): the engine gives nothing above it. 14 m/s shows 56 mph.
     float maxSpeed = 14.0f;

@@ -100,7 +100,7 @@ void BuildGround(CityBuild& b) {
             std::vector<Vector3> v, n;
             std::vector<Vector2> uv;
             std::vector<Color> col;
-            bool rough = kChunkZ[zc] < -89.0f;
+            bool rough = kChunkZ[zc + 1] < -89.0f;
             for (int j = j0; j <= j1; ++j)
                 for (int i = i0; i <= i1; ++i) {
                     float x = CityTerrain::kMinX + i * kStep, z = CityTerrain::kMinZ + j * kStep, y = H(i, j);

@@ -86,6 +86,12 @@ float CityTerrain::NaturalHeight(float x, float z) const {
 
 float CityTerrain::Height(float x, float z) const {
     float h = NaturalHeight(x, z);
+    // Farther roads first, so that the nearest road's bed wins where two cuts overlap.
+    struct Bed {
+        float d, w, bed;
+    };
+    Bed beds[8];
+    int n = 0;
     for (const Cut& c : cuts_) {
         bool alongX = c.z0 == c.z1;
         float len = alongX ? std::fabs(c.x1 - c.x0) : std::fabs(c.z1 - c.z0);
@@ -97,11 +103,12 @@ float CityTerrain::Height(float x, float z) const {
         // Flat bed 17 m either side (road half width plus one terrain cell, so no triangle
         // of the coarse terrain mesh pokes through the road), blended out by 45 m.
         float w = 1.0f - Smooth(17.0f, 45.0f, d);
-        if (w <= 0) continue;
+        if (w <= 0 || n == 8) continue;
         // 12 cm under the surface: the coarse mesh stays below the road on its crests.
-        float bed = c.heightAt(s) - 0.12f;
-        h = h + (bed - h) * w;
+        beds[n++] = {d, w, c.heightAt(s) - 0.12f};
     }
+    std::sort(beds, beds + n, [](const Bed& a, const Bed& b) { return a.d > b.d; });
+    for (int i = 0; i < n; ++i) h += (beds[i].bed - h) * beds[i].w;
     return h;
 }
 
