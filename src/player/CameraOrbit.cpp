@@ -24,6 +24,7 @@ constexpr float kReturnRate = 20.0f;               // ResetDistance lerp factor 
 constexpr float kFireKickDecay = 0.3f;             // metres per second
 constexpr float kGlideFactor = 3.0f;               // glide metres per second per ResetCameraVelocity
 constexpr float kDistanceYMin = 0.1f, kDistanceYMax = 0.6f;
+constexpr float kArrived = 1e-3f;  // metres
 
 // Per-layer draw distances (metres): small and numerous things are culled near.
 struct LayerCull {
@@ -90,8 +91,12 @@ void CameraOrbit::Update() {
             ResetAim = false;
         }
     }
+    // Returning wins over a pull-in still under way: both at once would hold the limits
+    // between the two for ever.
+    if (ResetDistance) SetDistance = false;
     if (SetDistance) {
-        if (Distance > kAimDistance) {
+        // The lerp only nears the aim distance, so arriving within a millimetre counts.
+        if (Distance > kAimDistance + kArrived) {
             DistanceMin = 0.75f;
             DistanceMax = Mathf::Lerp(DistanceMax, kAimDistance, dt * kPullInRate);
         } else {

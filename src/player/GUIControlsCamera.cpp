@@ -78,8 +78,10 @@ platform::SceneObject* GUIControls::CameraTarget() const {
         const CameraOrbit* orbit = cam->GetComponent<CameraOrbit>();
         return orbit->Player.get();
     }
-    // The vehicle camera follows the vehicle the player controls.
-    if (CameraOn<VehicleCamera>(cam)) return CurrentPlayer.get();
+    if (CameraOn<VehicleCamera>(cam)) {
+        const VehicleCamera* vc = cam->GetComponent<VehicleCamera>();
+        return vc->playerCar ? &vc->playerCar->gameObject() : CurrentPlayer.get();
+    }
     if (platform::SceneObject* rifle = scene().Find("RifleCamera"))
         if (CameraOn<platform::Camera>(rifle)) return rifle;
     // The helicopter itself, looked up by name: a query must not add objects to the scene,

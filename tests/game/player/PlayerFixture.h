@@ -74,6 +74,7 @@ protected:
         platform::Log::SetPrintEnabled(true);
     }
 
+public:
     // A static box: centre, full size, optional rotation, on layer 0 unless told.
     static platform::SceneObject& Box(platform::Scene& s, const char* name, platform::Vector3 centre,
                                       platform::Vector3 size, platform::Vector3 euler = {}, int layer = 0) {
@@ -86,6 +87,7 @@ protected:
         return o;
     }
 
+protected:
     platform::Scene& StartPlayer(platform::Vector3 feet = {0, 0, 0},
                                  std::function<void(platform::Scene&)> world = {}) {
         return Load([feet, world](platform::Scene& s) {
