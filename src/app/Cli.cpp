@@ -250,9 +250,10 @@ bool ApplyOptions(const AppOptions& o, std::string& error) {
     else
         platform::Device::ResetProcessor();
 
-    // Headless runs complete each advert on the next frame; the window shows its own.
+    // Each advert completes with the --ads result at the next Update(). A window that draws
+    // its own house advert switches auto-complete off and completes it when the player is done.
     const auto outcome = platform::LocalAdService::ParseOutcome(o.ads).value_or(platform::LocalAdService::Outcome::Finished);
-    platform::AdService::SetInstance(std::make_unique<platform::LocalAdService>(outcome, o.headless));
+    platform::AdService::SetInstance(std::make_unique<platform::LocalAdService>(outcome, true));
 
     platform::Random::InitState(o.seed);
     return true;
