@@ -173,7 +173,7 @@ void VehicleController::Drive(float dt) {
 }
 
 void VehicleController::FixedUpdate() {
-    ReadInput();
+    if (readInput) ReadInput();
     if (body_) speed = 3.0f * body_->velocity().magnitude();
     Drive(platform::Time::deltaTime());
     // While the player climbs out, the exit sequence counts the wheels on the ground.

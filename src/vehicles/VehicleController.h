@@ -57,11 +57,15 @@ public:
     float handbrakeSidewaysStiffness = 0.55f;  // rear grip while the handbrake is pulled
     float aeroDrag = 0.45f;          // N per (m/s)^2
 
-    // ---- State, read-only for others ----
+    // Off, the controller does not read the buttons and the stick: whoever drives the car
+    // (a test, a benchmark, a scripted drive) sets throttle, steerInput and handbrake.
+    bool readInput = true;
+
+    // ---- State ----
     int gear = 0;      // 0-based forward gear, -1 reverse
     float rpm = 0;
     float throttle = 0;  // gas minus brake, [-1, 1]
-    float steerInput = 0;
+    float steerInput = 0;  // [-1, 1], right positive
     bool handbrake = false;
     int groundedWheels() const;
     float mph() const;  // the figure the speed text shows (4 x m/s)

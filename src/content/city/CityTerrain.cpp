@@ -107,7 +107,8 @@ float CityTerrain::Height(float x, float z) const {
         // 12 cm under the surface: the coarse mesh stays below the road on its crests.
         beds[n++] = {d, w, c.heightAt(s) - 0.12f};
     }
-    std::sort(beds, beds + n, [](const Bed& a, const Bed& b) { return a.d > b.d; });
+    for (int i = 1; i < n; ++i)  // a handful at most: insertion sort, farthest first
+        for (int j = i; j > 0 && beds[j - 1].d < beds[j].d; --j) std::swap(beds[j - 1], beds[j]);
     for (int i = 0; i < n; ++i) h += (beds[i].bed - h) * beds[i].w;
     return h;
 }
