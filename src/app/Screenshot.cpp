@@ -16,7 +16,7 @@ namespace app {
 namespace {
 struct Offscreen {
     std::unique_ptr<WindowContext> context;
-    std::unique_ptr<platform::SceneRenderer> renderer;
+    std::shared_ptr<platform::SceneRenderer> renderer;
     std::string failure;  // remembered, so a machine without GL is told once and not retried
 };
 // Never destroyed: unloading the GL driver during exit would only race the leak checker and
@@ -44,6 +44,7 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error) {
     Offscreen& o = Shared();
     if (o.renderer) {
         o.context->MakeCurrent();
+        platform::GraphicsDevice::SetCurrent(o.renderer.get());
         return o.renderer.get();
     }
     if (!o.failure.empty()) {
@@ -64,7 +65,7 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error) {
         if (error) *error = o.failure;
         return nullptr;
     }
-    auto r = std::make_unique<platform::SceneRenderer>();
+    auto r = std::make_shared<platform::SceneRenderer>();
     if (!r->Initialize(&why)) {
         o.failure = "renderer: " + why;
         if (error) *error = o.failure;
@@ -79,7 +80,9 @@ void SetWindowRenderer(platform::SceneRenderer* renderer) { windowRenderer = ren
 
 void ShutdownOffscreenRenderer() {
     Offscreen& o = Shared();
-    if (o.context) o.context->MakeCurrent();
+    if (o.renderer && platform::GraphicsDevice::current() == o.renderer.get())
+        platform::GraphicsDevice::SetCurrent(nullptr);
+    if (o.context && o.renderer) o.context->KeepAlive(o.renderer);
     o.renderer.reset();
     o.context.reset();
     o.failure.clear();

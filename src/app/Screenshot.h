@@ -31,7 +31,8 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error);
 // The window registers its own renderer here while it runs (null when it closes).
 void SetWindowRenderer(platform::SceneRenderer* renderer);
 
-// Frees the offscreen context and renderer (end of tests, shutdown).
+// Lets go of the offscreen context and renderer (end of a headless run); the next use makes
+// new ones. The GL side is parked until exit, see WindowContext.
 void ShutdownOffscreenRenderer();
 
 }  // namespace app

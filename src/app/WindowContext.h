@@ -31,11 +31,14 @@ public:
     // Pixels of the drawable (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     uint32_t windowId() const;
-    // 0 no waiting for the display, 1 every refresh; 2 and more ask for 1 and leave the rest to
-    // the frame pacing (SDL only knows on and off).
+    // 0 no waiting for the display, 1 every refresh, 2 every other (1 where the driver
+    // refuses 2).
     void SetSwapInterval(int count);
     void SetFullscreen(bool on);
     bool fullscreen() const;
+    // Keeps `owner` (a renderer holding GL objects of this context) alive as long as the
+    // context itself, which outlives this object: see the destructor.
+    void KeepAlive(std::shared_ptr<void> owner);
     // OpenGL version and renderer strings, for the log.
     std::string Describe() const;
 
