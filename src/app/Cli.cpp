@@ -243,7 +243,6 @@ bool ApplyOptions(const AppOptions& o, std::string& error) {
     platform::Analytics::Instance().Open(dir);
     platform::BugReporter::Instance().Open(dir);
 
-    platform::Device::SetScreenSize(o.screenWidth, o.screenHeight);
     platform::Screen::SetSize(o.screenWidth, o.screenHeight);
     if (o.cpuCount > 0)
         platform::Device::SetProcessor(o.cpuCount, o.cpuMhz);

@@ -9,10 +9,6 @@
 #include "app/PrefsTool.h"
 #include "platform/services/PreferenceStore.h"
 
-#if __has_include("app/Window.h")
-#define BAYSIDE_HAS_WINDOW 1
-#endif
-
 int main(int argc, char** argv) {
     using namespace app;
     CommandLine cl;
@@ -38,16 +34,11 @@ int main(int argc, char** argv) {
             case RunMode::Headless:
                 return RunHeadless(cl.options, std::cout, std::cerr);
             case RunMode::Window:
-#ifdef BAYSIDE_HAS_WINDOW
                 if (!ApplyOptions(cl.options, error)) {
                     std::cerr << "bayside: " << error << "\n";
                     return kExitFailed;
                 }
                 return RunWindow(cl.options);
-#else
-                std::cerr << "bayside: this build has no window yet; run --headless --script FILE\n";
-                return kExitFailed;
-#endif
             case RunMode::Help:
                 break;
         }

@@ -1,5 +1,7 @@
 #include "platform/services/Device.h"
 
+#include "platform/ui/Screen.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -15,8 +17,6 @@ namespace {
 struct DeviceState {
     std::atomic<int> count{0};  // 0: not set, use the detected value
     std::atomic<int> mhz{0};
-    std::atomic<int> width{1280};  // the UI's reference resolution
-    std::atomic<int> height{720};
 };
 
 DeviceState& State() {
@@ -99,12 +99,9 @@ std::optional<ProcessorInfo> Device::ParseProcessor(std::string_view text) {
     return info;
 }
 
-int Device::ScreenWidth() { return State().width; }
-int Device::ScreenHeight() { return State().height; }
-
-void Device::SetScreenSize(int width, int height) {
-    State().width = width;
-    State().height = height;
-}
+// One screen size for the whole engine: the UI's Screen holds it.
+int Device::ScreenWidth() { return Screen::width(); }
+int Device::ScreenHeight() { return Screen::height(); }
+void Device::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 }  // namespace platform
