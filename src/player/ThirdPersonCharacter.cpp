@@ -43,6 +43,8 @@ constexpr float kSwimFollow = 5;        // swim velocity and "SwimmingFloat" fol
 constexpr float kStrokeIdle = 2.0f, kStrokeMoving = 1.1f;  // seconds between swimming sounds
 constexpr float kExitCarRootMotion = 1.3f;  // getting out of a car covers more ground than the clip
 constexpr float kFootstepPitchBase = 0.3f, kFootstepPitchRange = 1.4f;
+constexpr float kShallowClearance = 0.15f;  // metres of water under the feet that count as shallow
+constexpr float kSettleRate = 0.5f;         // metres per second a lifted swimmer sinks back
 
 // Extra yaw while the move points away from the body: 180 deg/s standing to 360 running, per radian.
 float TurnRate(float forwardAmount) { return Mathf::Lerp(180, 360, forwardAmount); }
@@ -171,6 +173,7 @@ void ThirdPersonCharacter::Move(Vector3 move, bool crouch, bool jump) {
     if (Swimming) {
         CalculateSwimming();
         velocity.y = 0;
+        SettleToSeaLevel(dt);
     }
 
     // 10., 11.
@@ -269,6 +272,18 @@ void ThirdPersonCharacter::CalculateSwimming() {
         if (SwimmingAudio) SwimmingAudio->Play();
         SwimmingAudioTimer = swim <= 0.1f ? kStrokeIdle : kStrokeMoving;
     }
+}
+
+void ThirdPersonCharacter::SettleToSeaLevel(float dt) {
+    // Entering from the shallows the sea floor pushes the body up a centimetre or two; over
+    // water deep enough it sinks back to the surface. Near the shore it is left alone, so that
+    // the rising beach can lift the swimmer out.
+    Vector3 p = transform().position();
+    if (p.y <= kSeaLevel) return;
+    RaycastHit hit;
+    if (GroundRay(p + TransformVector2R, TransformVector2R.y + kShallowClearance, groundCheckMask, hit)) return;
+    p.y = Mathf::MoveTowards(p.y, kSeaLevel, kSettleRate * dt);
+    transform().SetPosition(p);
 }
 
 void ThirdPersonCharacter::UpdateAnimator() {

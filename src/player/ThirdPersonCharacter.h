@@ -109,6 +109,7 @@ private:
     void GroundedVelocities();
     void AirborneVelocities();
     void CalculateSwimming();
+    void SettleToSeaLevel(float dt);
     void UpdateAnimator();
     void StartSwimming();
     void StopSwimming();

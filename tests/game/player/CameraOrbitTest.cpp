@@ -247,6 +247,17 @@ TEST_F(CameraFixture, OrbitContinuesFromLockedAndVehicleViews) {
     EXPECT_NEAR(CameraOrbit::y, 15, 1e-3f);
 }
 
+// Small and numerous things are culled near the camera, everything else at the far plane.
+TEST_F(CameraFixture, StartSetsTheLayerCullDistances) {
+    StartWithHub();
+    const auto& d = scene().Find("Main Camera")->GetComponent<platform::Camera>()->layerCullDistances;
+    const std::pair<int, float> expected[] = {{5, 190}, {16, 190}, {11, 150}, {13, 150}, {9, 90}, {10, 90},
+                                              {15, 90}, {29, 90},  {8, 40},   {28, 40},   {0, 0},  {12, 0}};
+    for (auto [layer, dist] : expected) EXPECT_FLOAT_EQ(d[static_cast<size_t>(layer)], dist) << layer;
+    EXPECT_FLOAT_EQ(CameraOrbit::x, 90);
+    EXPECT_FLOAT_EQ(CameraOrbit::y, 10);
+}
+
 // The bug report's camera queries; with the helicopter camera on, the target is the existing
 // "Helicopter" and asking never adds an object to the scene.
 TEST_F(CameraFixture, BugReportQueriesNameTheTargetWithoutCreatingObjects) {

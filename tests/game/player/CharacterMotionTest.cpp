@@ -6,6 +6,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/time/Time.h"
 
 using platform::Vector3;
@@ -39,8 +41,26 @@ TEST_F(PlayerFixture, WalksOnFlatGroundAtTheRootMotionSpeed) {
         EXPECT_NEAR(pos().y, 0, 0.05f);
         EXPECT_TRUE(character().onGround);
         EXPECT_EQ(character().MoveMagnitude, 1);
+        // Footsteps sound while walking, even straight along a world axis, pitched by the pace.
+        EXPECT_FLOAT_EQ(character().PlayerAudio->volume(), 1);
+        EXPECT_NEAR(character().PlayerAudio->pitch(), 0.3f + c.stick / 1.4f, 1e-4f);
         Stick(0, 0);
+        Run(0.1f);
+        EXPECT_FLOAT_EQ(character().PlayerAudio->volume(), 0);
     }
+}
+
+// At start the figure's animator hands its avatar to the player's and goes; root motion is
+// on, the upper-body layer off, and the feet stand on the ground.
+TEST_F(PlayerFixture, StartTakesOverTheFiguresAvatar) {
+    StartPlayer({0, 0.5f, 0});
+    Run(kDt);
+    EXPECT_TRUE(animator().isHuman());
+    EXPECT_EQ(player().GetComponentsInChildren<platform::Animator>(true).size(), 1u);
+    EXPECT_TRUE(animator().applyRootMotion);
+    EXPECT_FLOAT_EQ(animator().GetLayerWeight(1), 0);
+    EXPECT_NEAR(pos().y, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(character().capsule->center().y, character().capsule->height() / 2);
 }
 
 // The stick is camera-relative: the camera looks along +x, so stick right means -z. The body

@@ -139,7 +139,7 @@ TEST_F(PlayerFixture, WalksIntoTheSeaSwimsAndLeavesOnTheShore) {
     // Out over deep water the player floats at sea level, the swimming source stroking.
     Run(4.0f);
     EXPECT_TRUE(character().Swimming);
-    EXPECT_NEAR(pos().y, ThirdPersonCharacter::kSeaLevel, 0.01f);
+    EXPECT_FLOAT_EQ(pos().y, ThirdPersonCharacter::kSeaLevel);  // settled after the shallows' push
     EXPECT_GT(pos().x, 18);
     EXPECT_FALSE(body().useGravity());
     EXPECT_TRUE(character().SwimmingAudio->isPlaying() || character().SwimmingAudioTimer > 0);
