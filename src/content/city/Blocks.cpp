@@ -93,6 +93,7 @@ void FillLots(CityLayout& city, Random& rng, float x0, float z0, float x1, float
     if (d == District::Seafront) nx = 3, nz = rng.RangeI(1, 3);
     if (d == District::Downtown) nx = rng.RangeI(1, 4), nz = rng.RangeI(2, 4);
     if (d == District::Residential) nx = 3, nz = 2;
+    if (d == District::West) nx = std::max(2, static_cast<int>((x1 - x0) / 28.0f)), nz = z1 - z0 > 45 ? 2 : 1;
     std::vector<float> xs = Splits(rng, x0, x1, nx), zs = Splits(rng, z0, z1, nz);
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {

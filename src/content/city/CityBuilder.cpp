@@ -42,13 +42,14 @@ CityInfo BuildCity(platform::Scene& scene, uint32_t seed) {
     city::BuildPlaces(b);
     b.batches.Flush(scene, city::Group(scene, "CityMeshes", info.root));
 
-    // A clear coastal afternoon; the fog hides the far edge of the sea and the map.
+    // A clear coastal afternoon. The haze is complete by 980 m, inside a camera's default far
+    // plane of 1000 m, so nothing is cut off in plain sight; sky and haze share one colour.
     platform::RenderSettings::fog = true;
     platform::RenderSettings::fogMode = platform::FogMode::Linear;
-    platform::RenderSettings::fogStartDistance = 250.0f;
-    platform::RenderSettings::fogEndDistance = 1400.0f;
-    platform::RenderSettings::fogColor = platform::Color(0.72f, 0.80f, 0.88f);
-    platform::RenderSettings::skyHorizonColor = platform::Color(0.72f, 0.80f, 0.88f);
+    platform::RenderSettings::fogStartDistance = 360.0f;
+    platform::RenderSettings::fogEndDistance = 990.0f;
+    platform::RenderSettings::fogColor = platform::Color(0.64f, 0.76f, 0.90f);
+    platform::RenderSettings::skyHorizonColor = platform::Color(0.64f, 0.76f, 0.90f);
     platform::RenderSettings::skyTopColor = platform::Color(0.26f, 0.48f, 0.80f);
     platform::RenderSettings::ambientLight = platform::Color(0.46f, 0.48f, 0.52f);
     return info;

@@ -150,10 +150,12 @@ void BuildOcean(CityBuild& b) {
     SceneObject& ocean = Group(b.scene, "Ocean", nullptr, layers::OceanSurface);
     b.info.ocean = &ocean;
 
-    // 0: the far tile template, 4 km square round the coast reference.
+    // 0: the far tile template, 4 km square round the coast reference. The ocean starts with
+    // near and far water both on, so the far water lies 15 cm lower and never flickers
+    // through the near surface; from above 9 m or 190 m off, where it shows, no one can tell.
     SceneObject& tile = b.scene.CreateObject("SpawnedOcean", &ocean.transform());
     tile.SetLayer(layers::OceanSurface);
-    tile.transform().SetPosition({coast.x, kSeaLevel, coast.z});
+    tile.transform().SetPosition({coast.x, kSeaLevel - 0.15f, coast.z});
     tile.transform().SetLocalScale({100, 1, 100});
     tile.AddComponent<platform::MeshFilter>(OceanTileMesh(false));
     tile.AddComponent<platform::MeshRenderer>(b.mats.water)->castShadows = false;
@@ -163,12 +165,15 @@ void BuildOcean(CityBuild& b) {
     MeshBatch nearSea, shallows;
     const Vector3 up(0, 1, 0);
     const Color white = Color::white();
-    for (float x = -3000; x < 3000; x += 20) {
-        float s0 = CityTerrain::Shoreline(x), s1 = CityTerrain::Shoreline(x + 20);
-        nearSea.AddQuad({x, kSeaLevel, -3000}, {x, kSeaLevel, s0 - 30}, {x + 20, kSeaLevel, s1 - 30},
-                        {x + 20, kSeaLevel, -3000}, up, white);
-        shallows.AddQuad({x, kSeaLevel, s0 - 30}, {x, kSeaLevel, s0 + 15}, {x + 20, kSeaLevel, s1 + 15},
-                         {x + 20, kSeaLevel, s1 - 30}, up, white);
+    // 5 m steps along the coast where the edge follows the waterline, 100 m further out.
+    for (float x = -3000; x < 3000;) {
+        float w = (x >= -1000 && x < 1200) ? 5.0f : 100.0f;
+        float s0 = CityTerrain::Shoreline(x), s1 = CityTerrain::Shoreline(x + w);
+        nearSea.AddQuad({x, kSeaLevel, -3000}, {x, kSeaLevel, s0 - 30}, {x + w, kSeaLevel, s1 - 30},
+                        {x + w, kSeaLevel, -3000}, up, white);
+        shallows.AddQuad({x, kSeaLevel, s0 - 30}, {x, kSeaLevel, s0 + 15}, {x + w, kSeaLevel, s1 + 15},
+                         {x + w, kSeaLevel, s1 - 30}, up, white);
+        x += w;
     }
     SceneObject& near = b.scene.CreateObject("Ocean1", &ocean.transform());
     near.SetLayer(layers::OceanSurface);

@@ -4,6 +4,7 @@
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "world/OceanScript.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
@@ -11,13 +12,14 @@ namespace content {
 void RegisterCityScenes() {
     platform::SceneManager::Register("CityPreview", [](platform::Scene& s) {
         CityInfo city = BuildCity(s, 11);
-        // As in the game, where the traffic spawner switches the node markers off.
+        // As in the game: the traffic spawner switches the node markers off, the ocean
+        // behaviour picks the near or the far water.
         if (city.waypoints) city.waypoints->SetActive(false);
+        if (city.ocean) city.ocean->AddComponent<OceanScript>();
         auto& cam = s.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPositionAndRotation({-70, 14, 14}, platform::Quaternion::Euler(0, 90, 0));
-        auto* c = cam.AddComponent<platform::Camera>();
-        c->farClipPlane = 2500.0f;
+        cam.AddComponent<platform::Camera>();
         auto& sun = s.CreateObject("Sun");
         sun.transform().SetRotation(platform::Quaternion::Euler(48, -35, 0));
         auto* l = sun.AddComponent<platform::Light>();

@@ -62,23 +62,25 @@ float CityTerrain::MountainMask(float x, float z) const {
     // Distance into the mountains from the city's edge: north beyond z ~ 330, east beyond
     // x = 620, west beyond x = -690. The city, the plaza and the track stay flat.
     float north = z - (330.0f + 30.0f * std::sin(x / 130.0f));
-    float east = x - 620.0f;
+    float east = x - 600.0f;
     float west = -690.0f - x;
     float d = std::max({north, east, west});
     // No mountains on the beach: the coast stays open from end to end.
-    return Smooth(0.0f, 280.0f, d) * Smooth(-130.0f, -20.0f, z);
+    return Smooth(0.0f, 240.0f, d) * Smooth(-130.0f, -20.0f, z);
 }
 
 float CityTerrain::NaturalHeight(float x, float z) const {
     float h = kGroundY;
     float m = MountainMask(x, z);
     if (m > 0) h += m * (30.0f + 210.0f * Ridged(x, z));
-    // Beach: level ground down to 45 m from the waterline, then a 1.2 m fall to the water,
-    // then the sea floor falls 8 cm per metre to kSeaFloorY.
+    // Beach: level ground down to 45 m from the waterline, then a fall to 15 cm above the
+    // water; under the waterline a 40 cm step (so that sand and water never lie in one plane,
+    // which would flicker from afar), then the sea floor falls 8 cm per metre to kSeaFloorY.
+    const float lip = kSeaLevel + 0.15f;
     float zs = Shoreline(x);
     if (z < zs + 45.0f) {
-        float beach = z >= zs ? kSeaLevel + (kGroundY - kSeaLevel) * (z - zs) / 45.0f
-                              : std::max(kSeaFloorY, kSeaLevel - 0.08f * (zs - z));
+        float beach = z >= zs ? lip + (kGroundY - lip) * (z - zs) / 45.0f
+                              : std::max(kSeaFloorY, kSeaLevel - 0.4f - 0.08f * (zs - z));
         h = std::min(h, beach);
     }
     return h;
