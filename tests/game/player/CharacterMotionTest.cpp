@@ -115,6 +115,51 @@ TEST_F(PlayerFixture, WalksUpASlope) {
     EXPECT_FLOAT_EQ(character().MoveFloat, 0.1f);
 }
 
+// Down the same kind of ramp the snap keeps the feet on the surface instead of letting the
+// body sail off it.
+TEST_F(PlayerFixture, SlopeSnappingKeepsTheFeetOnTheWayDown) {
+    constexpr float kSlope = 12;  // degrees, falling towards +x
+    const float rad = kSlope * platform::Mathf::Deg2Rad;
+    const float top = 40 * std::sin(rad);
+    StartPlayer({-2, top, 0}, [&](platform::Scene& s) {
+        Box(s, "Ground", {0, -0.5f, 0}, {400, 1, 400});
+        Box(s, "Top", {-10, top - 0.5f, 0}, {20, 1, 10});
+        const Vector3 centre{20 * std::cos(rad) + 0.5f * std::sin(rad), top - 20 * std::sin(rad) - 0.5f * std::cos(rad), 0};
+        Box(s, "Ramp", centre, {40, 1, 10}, {0, 0, -kSlope});
+    });
+    Run(0.5f);
+    Stick(0, 1);
+    Run(1.0f);
+    float worst = 0;
+    for (int i = 0; i < 90; ++i) {
+        Run(kDt);
+        const Vector3 p = pos();
+        if (p.x > 2 && p.x < 36) worst = std::max(worst, p.y - (top - p.x * std::tan(rad)));
+    }
+    EXPECT_LT(worst, 0.25f);
+    EXPECT_GT(pos().x, 8);  // at the running speed, not slowed by hops
+}
+
+// The crouch toggle plays the crouched walk, slower than the run.
+TEST_F(PlayerFixture, CrouchedWalkIsSlower) {
+    StartPlayer();
+    Run(0.3f);
+    GunIK::CrouchClicked = true;
+    Stick(0, 1);
+    Run(1.5f);
+    EXPECT_TRUE(animator().GetCurrentAnimatorStateInfo(0).IsName("Crouching"));
+    const Vector3 a = pos();
+    Run(1.0f);
+    const float speed = (pos() - a).magnitude();
+    EXPECT_GT(speed, 1.0f);
+    EXPECT_LT(speed, 0.5f * content::PlayerGroundSpeed(1));
+    GunIK::CrouchClicked = true;  // stand up again
+    Run(1.0f);
+    EXPECT_FALSE(ThirdPersonUserControl::crouch);
+    EXPECT_TRUE(GunIK::ResetCrouch);
+    EXPECT_TRUE(animator().GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+}
+
 // Walking off a ledge: the probe finds nothing below, the body falls and lands below.
 TEST_F(PlayerFixture, FallsOffALedgeAndLands) {
     StartPlayer({0, 3, 0}, [](platform::Scene& s) {
