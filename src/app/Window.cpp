@@ -21,7 +21,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
-#include "platform/services/Device.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
@@ -105,7 +104,6 @@ struct Window::Impl {
         SDL_Window* w = SDL_GetWindowFromID(context.windowId());
         if (w) SDL_GetWindowSize(w, &winW, &winH);
         platform::Screen::SetSize(width, height);
-        platform::Device::SetScreenSize(width, height);
     }
 
     void ReleaseKeys() {

@@ -58,7 +58,7 @@ const FontAtlas::Face* FontAtlas::FaceFor(float pixelSize) {
     std::vector<stbtt_packedchar> chars(224);
     for (;;) {
         pixels.assign(static_cast<size_t>(side) * side, 0);
-        stbtt_pack_context pc;
+        stbtt_pack_context pc{};
         stbtt_PackBegin(&pc, pixels.data(), side, side, 0, 1, nullptr);
         stbtt_PackSetOversampling(&pc, 1, 1);
         int ok = stbtt_PackFontRange(&pc, data_.data(), 0, static_cast<float>(size), 32, 224, chars.data());

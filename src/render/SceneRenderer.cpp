@@ -298,7 +298,7 @@ void SceneRenderer::ReadFramebuffer(int width, int height, std::vector<uint8_t>&
         std::memcpy(&out[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
 }
 
-bool SceneRenderer::RenderToPixels(Scene& scene, int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+bool SceneRenderer::RenderOffscreen(Scene& scene, int width, int height) {
     Impl& d = *impl_;
     if (!d.ready || width < 1 || height < 1) return false;
     if (d.offW != width || d.offH != height || !d.offFbo) {
@@ -322,10 +322,16 @@ bool SceneRenderer::RenderToPixels(Scene& scene, int width, int height, std::vec
     int sw = Screen::width(), sh = Screen::height();
     Screen::SetSize(width, height);
     RenderFrame(scene, width, height, d.offFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.offFbo);
+    Screen::SetSize(sw, sh);
+    glFinish();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool SceneRenderer::RenderToPixels(Scene& scene, int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+    if (!RenderOffscreen(scene, width, height)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->offFbo);
     ReadFramebuffer(width, height, rgbaTopDown);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Screen::SetSize(sw, sh);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -573,7 +579,9 @@ void SceneRenderer::Impl::DrawItems(std::vector<Item>& items, GlShader& shader, 
             if (!shadowPass && a.material != b.material) return a.material < b.material;
             if (!shadowPass && a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.submesh < b.submesh;
+            if (a.submesh != b.submesh) return a.submesh < b.submesh;
+            // Near first inside a batch: hidden pixels then fail the depth test early.
+            return a.distance < b.distance;
         });
     }
     instanceData.resize(items.size() * kInstanceFloats);
@@ -628,7 +636,9 @@ void SceneRenderer::Impl::SetFog(GlShader& s, const Vector3& camPos) {
 }
 
 void SceneRenderer::Impl::DrawSky(const Matrix4x4& viewProj, const Vector3& camPos) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, drawn only where no geometry is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -734,8 +744,7 @@ void SceneRenderer::Impl::DrawCamera(Scene& scene, RenderWorld& world, Camera& c
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(viewProj, camPos);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what geometry leaves, after it
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
@@ -788,6 +797,8 @@ void SceneRenderer::Impl::DrawCamera(Scene& scene, RenderWorld& world, Camera& c
     glActiveTexture(GL_TEXTURE0);
 
     DrawItems(opaque, meshShader, batching, false);
+    if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, camPos);
+    meshShader.Use();
 
     if (!transparent.empty()) {
         std::stable_sort(transparent.begin(), transparent.end(),

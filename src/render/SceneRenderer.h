@@ -32,7 +32,9 @@ public:
 
     // One frame into framebuffer `framebuffer` (0: the window) of width x height pixels.
     void RenderFrame(Scene& scene, int width, int height, unsigned framebuffer = 0);
-    // A frame into an offscreen target of its own, read back as RGBA8 rows from the top.
+    // A frame into an offscreen target of its own, waiting until the GPU has finished it.
+    bool RenderOffscreen(Scene& scene, int width, int height);
+    // The same, read back as RGBA8 rows from the top.
     bool RenderToPixels(Scene& scene, int width, int height, std::vector<uint8_t>& rgbaTopDown);
     // Reads the bound framebuffer's width x height pixels, rows from the top.
     void ReadFramebuffer(int width, int height, std::vector<uint8_t>& rgbaTopDown) const;

@@ -20,7 +20,14 @@ namespace render_test {
 // BAYSIDE_RENDER_TEST_OUT to a folder to keep every picture as a PNG for a look.
 class RenderTest : public testing_support::SceneFixture {
 protected:
-    static constexpr int W = 320, H = 180;
+    int W = 320, H = 180;
+
+    // Pictures of another size (set before building UI, which lays out for the screen).
+    void Resize(int w, int h) {
+        W = w;
+        H = h;
+        platform::Screen::SetSize(W, H);
+    }
 
     void SetUp() override {
         SceneFixture::SetUp();

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIBuilder.h"
 #include "RenderFixture.h"
+#include "render/SceneRenderer.h"
 
 using namespace platform;
 
@@ -72,6 +73,19 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectAtItsAlignment) {
     const int rotatedInside = Count(turned.x0, turned.y0, turned.x1, turned.y1, Bright);
     EXPECT_GT(rotatedInside, 40);
     EXPECT_EQ(Count(0, 0, W, H, Bright), rotatedInside);
+}
+
+TEST_F(RenderTest, OverlayTextSitsInTheTopLeftCorner) {
+    Load([](Scene& s) { BlackCamera(s); });
+    auto* renderer = app::OffscreenRenderer(nullptr);
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetOverlayText("60.0 fps  16.67 ms\ndraw calls 12");
+    const bool drawn = Draw("overlay");
+    renderer->SetOverlayText("");
+    ASSERT_TRUE(drawn);
+    const int topLeft = Count(0, H / 2, W / 2, H, Bright);
+    EXPECT_GT(topLeft, 30);
+    EXPECT_EQ(Count(0, 0, W, H, Bright), topLeft);
 }
 
 TEST_F(RenderTest, ImagesDrawInCanvasSortingOrder) {

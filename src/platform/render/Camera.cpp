@@ -55,12 +55,14 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
-    // Point at distance v.z along the ray through the viewport point.
+    // The point v.z metres in front of the camera, on the ray through the viewport point.
     Ray r = ViewportPointToRay(v);
-    if (orthographic) return r.origin + r.direction * v.z;
-    Vector3 fwd = transform().forward();
+    const Vector3 fwd = transform().forward();
+    const float near = nearClipPlane;
+    if (orthographic) return r.origin + fwd * (v.z - near);
     float along = Vector3::Dot(r.direction, fwd);
-    return r.origin + r.direction * (along > 1e-6f ? v.z / along : v.z);
+    Vector3 eye = transform().position();
+    return eye + r.direction * (along > 1e-6f ? v.z / along : v.z);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {

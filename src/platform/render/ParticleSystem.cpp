@@ -47,6 +47,8 @@ void ParticleSystem::Play(bool withChildren) {
         if (p.playing_ && p.emitting_) return;
         p.playing_ = true;
         p.emitting_ = true;
+        // A set seed replays the same effect on every start.
+        if (p.randomSeed) p.rng_ = p.randomSeed;
         std::stable_sort(p.emission.bursts.begin(), p.emission.bursts.end(),
                          [](const Burst& a, const Burst& b) { return a.time < b.time; });
         p.cycleTime_ = 0;

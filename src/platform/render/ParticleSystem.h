@@ -86,7 +86,8 @@ public:
     std::shared_ptr<Material> material;
     // Light adds up (fire, sparks, police lights) instead of covering what is behind.
     bool additive = false;
-    uint32_t randomSeed = 0;  // 0: a seed of its own, different per system
+    // 0: a seed of its own, different per system; otherwise every Play starts from it.
+    uint32_t randomSeed = 0;
 
     // Also starts or stops the systems on child objects, as effects are built from several.
     void Play(bool withChildren = true);

@@ -126,7 +126,7 @@ std::shared_ptr<Mesh> Revolve(const char* name, const std::vector<std::array<flo
 
 std::shared_ptr<Mesh> MakeSphere(int segments) {
     segments = std::max(3, segments);
-    int rings = std::max(2, segments * 2 / 3);
+    int rings = std::max(2, segments * 2 / 3) / 2 * 2;  // even, so there is an equator ring
     std::vector<std::array<float, 4>> p;
     for (int i = 0; i <= rings; ++i) {
         float t = Mathf::PI * i / rings;  // 0 at the bottom pole

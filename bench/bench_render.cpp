@@ -1,0 +1,87 @@
+// Frame time and draw calls of the renderer for 2000 boxes in 8 materials, drawn one renderer
+// piece at a time and merged by material (instanced), side by side. Software GL timings vary
+// with the number of rasteriser threads: set LP_NUM_THREADS for comparable runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/Screenshot.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "render/SceneRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kBoxes = 2000;
+constexpr int kMaterials = 8;
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A block of 50 x 40 boxes of random heights, seen from above one corner with the sun's
+// shadows on, as a dense stretch of city would be.
+void BuildCity(Scene& s) {
+    Random rng(1234);
+    std::shared_ptr<Material> mats[kMaterials];
+    for (int i = 0; i < kMaterials; ++i)
+        mats[i] = std::make_shared<Material>("M" + std::to_string(i),
+                                             Color(0.3f + 0.08f * i, 0.5f, 0.9f - 0.08f * i, 1));
+    for (int i = 0; i < kBoxes; ++i) {
+        SceneObject& b = Primitives::CreateObject(s, PrimitiveType::Box, "Box", mats[i % kMaterials]);
+        float h = rng.RangeF(1, 12);
+        b.transform().SetPosition({static_cast<float>(i % 50) * 4 - 100, h * 0.5f, static_cast<float>(i / 50) * 4 - 20});
+        b.transform().SetLocalScale({3, h, 3});
+    }
+    Primitives::CreateObject(s, PrimitiveType::Plane, "Ground").transform().SetLocalScale({30, 1, 30});
+    SceneObject& sun = s.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>()->shadows = LightShadows::Soft;
+    SceneObject& cam = s.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({-110, 40, -40});
+    cam.transform().LookAt({0, 0, 60});
+    cam.AddComponent<Camera>()->farClipPlane = 600;
+}
+
+SceneRenderer* Renderer(benchmark::State& state) {
+    std::string error;
+    SceneRenderer* r = app::OffscreenRenderer(&error);
+    if (!r) state.SkipWithError(error.c_str());
+    return r;
+}
+
+void BM_Render2000Boxes(benchmark::State& state) {
+    const bool merged = state.range(0) != 0;
+    SceneManager::Reset();
+    QualitySettings::Reset();
+    SceneManager::Register("Bench", BuildCity);
+    SceneManager::LoadScene("Bench");
+    Scene& scene = *SceneManager::GetActiveScene();
+    SceneRenderer* r = Renderer(state);
+    if (!r) return;
+    r->SetMaterialBatching(merged);
+    r->RenderOffscreen(scene, kWidth, kHeight);  // uploads meshes, builds the shadow map
+    for (auto _ : state) r->RenderOffscreen(scene, kWidth, kHeight);
+    const RenderStats& s = r->stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["pieces"] = s.instances;
+    state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["cpu_ms"] = s.cpuMs;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(merged ? "merged by material" : "one renderer at a time");
+    r->SetMaterialBatching(true);
+    SceneManager::Reset();
+}
+BENCHMARK(BM_Render2000Boxes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
