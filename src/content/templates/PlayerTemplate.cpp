@@ -174,9 +174,13 @@ SceneObject& BuildPlayerAtStart(Scene& scene) {
     // In front of the start-screen camera at (-70, 14, 14), which looks along +x.
     Vector3 feet{-30, 0, 14};
     float yaw = 270;
-    if (SceneObject* start = scene.Find("PlayerStart")) {
-        feet = start->transform().position();
-        yaw = start->transform().eulerAngles().y;
+    // The city's anchors stay inactive (their names belong to the real objects later), so the
+    // marker is looked for among inactive objects too.
+    for (Transform* t : scene.FindObjectsOfType<Transform>(true)) {
+        if (t->gameObject().name() != "PlayerStart") continue;
+        feet = t->position();
+        yaw = t->eulerAngles().y;
+        break;
     }
     return BuildPlayer(scene, feet, yaw);
 }

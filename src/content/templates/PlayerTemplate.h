@@ -20,8 +20,8 @@ uint32_t PlayerGroundMask();
 // and "EnterRotationCube", and a figure whose limbs follow the animator.
 platform::SceneObject& BuildPlayer(platform::Scene& scene, platform::Vector3 feet, float yawDeg);
 
-// The player at the scene's "PlayerStart" marker when there is one (its position and yaw),
-// else on the open ground in front of the start-screen camera, facing it.
+// The player at the scene's "PlayerStart" marker (active or not) with its position and yaw
+// when there is one, else on the open ground in front of the start-screen camera, facing it.
 platform::SceneObject& BuildPlayerAtStart(platform::Scene& scene);
 
 // Points the follow camera at the player and the player's input and controller at the
