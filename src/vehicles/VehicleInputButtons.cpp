@@ -61,3 +61,19 @@ void SetInputButtons(platform::SceneObject* vehicleCanvas, bool carInput) {
     if (!vehicleCanvas) return;
     for (VehicleInputButton* b : vehicleCanvas->GetComponentsInChildren<VehicleInputButton>(true)) b->SetEnabled(carInput);
 }
+
+int AttachCarButtons(platform::SceneObject& canvas) {
+    using K = VehicleInputButton::Kind;
+    const struct {
+        const char* name;
+        K kind;
+        const char* key;
+    } buttons[] = {{"GasPedal", K::Gas, "w"},
+                   {"BrakePedal", K::Brake, "s"},
+                   {"Left", K::Left, "a"},
+                   {"Right", K::Right, "d"},
+                   {"HandbrakeButton", K::Handbrake, "space"}};
+    int found = 0;
+    for (const auto& b : buttons) found += VehicleInputButton::AttachTo(canvas, b.name, b.kind, b.key) != nullptr;
+    return found;
+}

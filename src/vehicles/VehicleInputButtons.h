@@ -50,6 +50,11 @@ private:
     static inline std::vector<VehicleInputButton*> live_;
 };
 
+// Gives the car's buttons under the vehicle-controls canvas their behaviour, by the HUD's
+// names: "GasPedal" (key w), "BrakePedal" (s), "Left" (a), "Right" (d), "HandbrakeButton"
+// (space). Returns how many were found.
+int AttachCarButtons(platform::SceneObject& vehicleCanvas);
+
 // The car's buttons on (carInput true) or off: every VehicleInputButton under the
 // vehicle-controls canvas is enabled exactly when carInput is set. (The motorbike's own
 // buttons take the opposite state; they belong to the motorbike.)

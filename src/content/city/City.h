@@ -21,9 +21,14 @@ struct CityInfo {
     platform::SceneObject* root = nullptr;           // "City": terrain, roads, buildings, props, track
     platform::SceneObject* waypoints = nullptr;      // "Waypoints": every traffic node, in lane order
     platform::SceneObject* ocean = nullptr;          // "Ocean" with its five children
-    platform::SceneObject* anchors = nullptr;        // "CityAnchors": named places, one child per group
+    // "CityAnchors": named places, one child per group. Inactive, so that finding objects by
+    // name never returns an anchor; an activity can take its anchor over (re-parent it,
+    // activate it) or just read its pose.
+    platform::SceneObject* anchors = nullptr;
+    platform::SceneObject* spawnCubes = nullptr;     // "SpawnCubes": the traffic spawn-zone triggers
     platform::SceneObject* startVehicles = nullptr;  // "StartVehicles": inactive cars, one per start choice
     platform::SceneObject* raceTrack = nullptr;      // "RaceTrack": asphalt ("Roads") and walls ("road")
+    platform::SceneObject* skidmarks = nullptr;      // "Skidmarks": the scene's one SkidmarkManager
     platform::SceneObject* startNodeA = nullptr;     // nodes for the two traffic cars placed at start
     platform::SceneObject* startNodeB = nullptr;
     std::vector<platform::SceneObject*> nodes;       // the "Waypoint" objects by layout index

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
+#include "vehicles/SkidmarkManager.h"
 
 namespace content {
 
@@ -41,6 +42,9 @@ CityInfo BuildCity(platform::Scene& scene, uint32_t seed) {
     city::BuildNodes(b);
     city::BuildPlaces(b);
     b.batches.Flush(scene, city::Group(scene, "CityMeshes", info.root));
+    // The skid marks the cars' wheels lay, one strip mesh for the whole city.
+    info.skidmarks = &city::Group(scene, "Skidmarks", info.root);
+    info.skidmarks->AddComponent<SkidmarkManager>();
 
     // A clear coastal afternoon. The haze is complete by 980 m, inside a camera's default far
     // plane of 1000 m, so nothing is cut off in plain sight; sky and haze share one colour.

@@ -50,22 +50,29 @@ void BuildNodes(CityBuild& b) {
 }
 
 void BuildPlaces(CityBuild& b) {
+    // The anchors carry the names the activities will give their objects there, so the tree
+    // stays inactive: finding by name never returns an anchor in place of the real object,
+    // while CityInfo::Anchor (and child lookups) still reach them.
     SceneObject& root = Group(b.scene, "CityAnchors", nullptr);
     b.info.anchors = &root;
+    // Traffic spawn zones are scene data of the spawner: live triggers from the start.
+    SceneObject& zones = Group(b.scene, "SpawnCubes", b.info.root, layers::SpawnCube);
+    b.info.spawnCubes = &zones;
     std::map<std::string, SceneObject*> groups;
     for (const Anchor& a : b.city.anchors) {
+        bool zone = a.name == "SetSpawnCube";
         SceneObject*& g = groups[a.group];
-        if (!g) g = &Group(b.scene, a.group.c_str(), &root);
-        SceneObject& o = b.scene.CreateObject(a.name, &g->transform());
+        if (!g && !zone) g = &Group(b.scene, a.group.c_str(), &root);
+        SceneObject& o = b.scene.CreateObject(a.name, zone ? &zones.transform() : &g->transform());
         o.transform().SetPositionAndRotation(a.position, Quaternion::Euler(0, a.yaw, 0));
-        // Traffic spawn zones are scene data of the spawner: live triggers from the start.
-        if (a.name == "SetSpawnCube") {
+        if (zone) {
             o.SetLayer(layers::SpawnCube);
             auto* box = o.AddComponent<platform::BoxCollider>();
             box->SetIsTrigger(true);
             box->SetSize(a.size);
         }
     }
+    root.SetActive(false);
     // The police spawn ring travels with the player: its points are offsets round its centre.
     if (SceneObject* ring = groups["PoliceSpawnRing"])
         if (const Anchor* start = b.city.FindAnchor("PlayerStart")) ring->transform().SetPosition(start->position);

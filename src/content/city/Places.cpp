@@ -54,9 +54,9 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "Start", "PlayerStart", kPlayerStart[0], kPlayerStart[1], 90);
     AddAt(city, "Start", "StartScreenCamera", {-70, 14, 14}, 90);
     // Start vehicles, parked on the plaza's square facing the avenue.
-    Add(city, "StartVehicles", "StartVehicle0", -30, 30, 90);
-    Add(city, "StartVehicles", "StartVehicle1", -30, 22, 90);
-    Add(city, "StartVehicles", "StartVehicle2", -30, 4, 90);
+    Add(city, "StartVehicleSpots", "StartVehicle0", -30, 30, 90);
+    Add(city, "StartVehicleSpots", "StartVehicle1", -30, 22, 90);
+    Add(city, "StartVehicleSpots", "StartVehicle2", -30, 4, 90);
 
     // Houses: the door trigger in the front garden, the start position beside it.
     for (int i = 0; i < 5; ++i) {

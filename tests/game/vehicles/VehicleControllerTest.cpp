@@ -206,6 +206,23 @@ TEST_F(VehicleInputButtonTest, RampsThreePerSecondAndStartsAtZero) {
     EXPECT_FLOAT_EQ(b->value, 0.0f) << "no finger holds it after the switch";
 }
 
+TEST_F(VehicleInputButtonTest, AttachCarButtonsFindsTheHudButtonsByName) {
+    platform::Scene& s = Load([](platform::Scene& sc) {
+        auto& canvas = sc.CreateObject("Canvas");
+        auto& pedals = sc.CreateObject("Pedals", &canvas.transform());
+        for (const char* n : {"GasPedal", "BrakePedal", "HandbrakeButton"}) sc.CreateObject(n, &pedals.transform());
+        for (const char* n : {"Left", "Right", "Jump"}) sc.CreateObject(n, &canvas.transform());
+    });
+    EXPECT_EQ(AttachCarButtons(*s.Find("Canvas")), 5);
+    auto* right = s.Find("Canvas/Right")->GetComponent<VehicleInputButton>();
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->kind, VehicleInputButton::Kind::Right);
+    EXPECT_EQ(right->key, "d");
+    EXPECT_EQ(s.Find("Canvas/Jump")->GetComponent<VehicleInputButton>(), nullptr);
+    EXPECT_EQ(s.Find("Canvas/Pedals/HandbrakeButton")->GetComponent<VehicleInputButton>()->kind,
+              VehicleInputButton::Kind::Handbrake);
+}
+
 TEST_F(VehicleInputButtonTest, KeyboardKeyHoldsItToo) {
     platform::Scene& s = Load([](platform::Scene& sc) {
         auto* b = sc.CreateObject("BrakePedal").AddComponent<VehicleInputButton>();

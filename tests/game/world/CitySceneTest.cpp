@@ -127,9 +127,16 @@ TEST_F(CitySceneTest, AnchorsAreFoundByGroupAndName) {
     EXPECT_NE(city.Anchor("Garage/GarageEnterPosition"), nullptr);
     EXPECT_NE(city.Anchor("RifleMission4/EnterPos"), nullptr);
     EXPECT_EQ(city.Anchor("Garage/NoSuchThing"), nullptr);
+    // Anchors are never what a search by name finds: the real objects are.
+    EXPECT_FALSE(city.anchors->activeSelf());
+    EXPECT_EQ(platform::SceneObject::Find("StartVehicles"), city.startVehicles);
+    EXPECT_EQ(platform::SceneObject::Find("Ocean"), city.ocean);
+    EXPECT_EQ(platform::SceneObject::Find("House 3"), nullptr);
     // Spawn zones are live triggers on their own layer.
-    platform::SceneObject* zone = city.Anchor("SetSpawnCube");
-    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(city.spawnCubes, nullptr);
+    ASSERT_GT(city.spawnCubes->transform().childCount(), 0);
+    platform::SceneObject* zone = &city.spawnCubes->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(zone->name(), "SetSpawnCube");
     EXPECT_EQ(zone->layer(), content::layers::SpawnCube);
     auto hits = Physics::OverlapSphere({0, 5, -60}, 0.5f, content::layers::Bit(content::layers::SpawnCube));
     ASSERT_FALSE(hits.empty());

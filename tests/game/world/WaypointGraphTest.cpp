@@ -179,7 +179,7 @@ TEST(CityLayout, PlayerStartsOnOpenGroundInFrontOfTheStartCamera) {
         EXPECT_FALSE(p.x > b.min.x - 5 && p.x < b.max.x + 5 && p.z > b.min.z - 5 && p.z < b.max.z + 5);
     for (const auto& pr : city.props) EXPECT_GT(Vector3::Distance(pr.position, p), 5.0f);
     for (const auto& a : city.anchors)
-        if (a.group == "StartVehicles") {
+        if (a.group == "StartVehicleSpots") {
             EXPECT_GT(Vector3::Distance(a.position, p), 8.0f);
         }
 }
