@@ -203,7 +203,7 @@ void BuildBlocks(CityLayout& city) {
     {
         using namespace places;
         AddSlab(city, -400 + kEdge, -60 + kEdge, -130 - kEdge, 100 - kEdge, Slab::Plaza);
-        AddSlab(city, kParking[0], kParking[1], kParking[2], kParking[3], Slab::Asphalt, kPavementY + 0.01f);
+        AddSlab(city, kParking[0], kParking[1], kParking[2], kParking[3], Slab::Asphalt, kPavementY + 0.06f);
         Building g;
         g.min = Vector3(kGarage[0], kPavementY - 0.2f, kGarage[1]);
         g.max = Vector3(kGarage[2], kPavementY + 7.0f, kGarage[3]);
@@ -237,7 +237,7 @@ void BuildBlocks(CityLayout& city) {
         FillLots(city, rng, 410, -50, 470, 30, District::East);
         FillLots(city, rng, 330, 14, 400, 90, District::East);
         AddSlab(city, kHelipad[0] - kHelipad[2], kHelipad[1] - kHelipad[2], kHelipad[0] + kHelipad[2],
-                kHelipad[1] + kHelipad[2], Slab::Asphalt, kPavementY + 0.05f);
+                kHelipad[1] + kHelipad[2], Slab::Asphalt, kPavementY + 0.1f);
     }
 
     // North of the grid: warehouses by the east avenue, industry east of the last avenue.

@@ -86,8 +86,11 @@ float RoadProfile(float h0, float h1, float climbStart, float climbEnd, float s)
 }
 
 float CityLayout::SurfaceHeight(float x, float z) const {
+    // The highest slab there (a car park or a helipad lies on its block's paving).
+    float top = -1e9f;
     for (const Slab& s : slabs)
-        if (x >= s.x0 && x <= s.x1 && z >= s.z0 && z <= s.z1) return s.top;
+        if (x >= s.x0 && x <= s.x1 && z >= s.z0 && z <= s.z1) top = std::max(top, s.top);
+    if (top > -1e8f) return top;
     for (const Road& r : roads) {
         const Junction& a = junctions[static_cast<size_t>(r.from)];
         const Junction& b = junctions[static_cast<size_t>(r.to)];

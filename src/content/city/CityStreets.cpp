@@ -175,7 +175,7 @@ void BuildStreets(CityBuild& b) {
         auto* box = pavements.AddComponent<platform::BoxCollider>();
         box->SetCenter({cx, (bottom + s.top) * 0.5f, cz});
         box->SetSize({s.x1 - s.x0, s.top - bottom, s.z1 - s.z0});
-        if (s.kind == Slab::Asphalt && s.top > kPavementY + 0.02f) HelipadMarks(b, s);
+        if (s.kind == Slab::Asphalt && s.top > kPavementY + 0.08f) HelipadMarks(b, s);
     }
 
     // Stunt ramps: concrete wedges, drivable.
