@@ -54,12 +54,12 @@ private:
 InputMapping::InputMapping() {
     using P = PadButton;
     auto hold = [this](std::vector<std::string> keys, std::vector<PadButton> pads, std::vector<std::string> targets,
-                       int trigger = -1) {
+                       int axis = -1) {
         Hold h;
         h.keys = std::move(keys);
         h.pads = std::move(pads);
         h.targets = std::move(targets);
-        h.trigger = trigger;
+        h.axis = axis;
         h.finger = kFirstButtonFinger + static_cast<int>(holds_.size());
         holds_.push_back(h);
         return &holds_.back();
@@ -68,8 +68,10 @@ InputMapping::InputMapping() {
     // Pedals and arrows take W/A/S/D only while they show; otherwise those keys move the stick.
     hold({"w"}, {P::DpadUp}, {"GasPedal"});
     hold({"s"}, {P::DpadDown}, {"BrakePedal"});
-    hold({"a"}, {P::DpadLeft}, {"SteerArrow1"});
-    hold({"d"}, {P::DpadRight}, {"SteerArrow2"});
+    // The left stick presses the steering arrows while they show (the stick is hidden then).
+    const int lx = static_cast<int>(PadAxis::LeftX);
+    hold({"a"}, {P::DpadLeft}, {"SteerArrow1"}, lx)->axisSign = -1;
+    hold({"d"}, {P::DpadRight}, {"SteerArrow2"}, lx);
     hold({}, {}, {"GasPedal"}, rt)->onlyWhileDriving = true;
     hold({}, {}, {"BrakePedal"}, lt)->onlyWhileDriving = true;
     hold({"space"}, {P::A}, {"HandbrakeButton", "JumpButton"});
@@ -78,10 +80,10 @@ InputMapping::InputMapping() {
     hold({}, {}, {"AimButton"}, lt)->onlyWhenNotDriving = true;
     hold({"f"}, {P::Y}, {"SwitchCarButton"});
     hold({"escape"}, {P::Start}, {"PauseButton"});
-    hold({"c"}, {P::RightShoulder}, {"CameraButton"});
-    hold({"q"}, {P::LeftShoulder}, {"WeaponButton"});
-    hold({"r"}, {P::X}, {"ReloadButton"});
-    hold({"left shift"}, {P::B}, {"CrouchButton"});
+    hold({"c"}, {P::RightStick}, {"CameraButton"});
+    hold({"q"}, {P::X}, {"WeaponButton"});
+    hold({"r"}, {P::B}, {"ReloadButton"});
+    hold({"left shift"}, {P::LeftStick}, {"CrouchButton"});
     // Right-click aim, fed as a tap from the mouse handling.
     hold({}, {}, {"AimButton"});
 }
@@ -112,10 +114,10 @@ void InputMapping::SetPadButton(PadButton b, bool down) {
 
 void InputMapping::SetPadAxis(PadAxis a, float value) {
     size_t i = static_cast<size_t>(a);
-    const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
-    if (trigger && axes_[i] <= 0.5f && value > 0.5f)
-        for (Hold& h : holds_)
-            if (h.trigger == static_cast<int>(a) && !h.active) h.tapPending = true;
+    for (Hold& h : holds_)
+        if (h.axis == static_cast<int>(a) && !h.active && axes_[i] * h.axisSign <= 0.5f &&
+            value * h.axisSign > 0.5f)
+            h.tapPending = true;
     axes_[i] = value;
 }
 
@@ -178,7 +180,7 @@ bool InputMapping::Wanted(const Hold& h) const {
         if (KeyHeld(k)) return true;
     for (PadButton b : h.pads)
         if (PadHeld(b)) return true;
-    return h.trigger >= 0 && axes_[static_cast<size_t>(h.trigger)] > 0.5f;
+    return h.axis >= 0 && axes_[static_cast<size_t>(h.axis)] * h.axisSign > 0.5f;
 }
 
 void InputMapping::Update(platform::Scene* scene, float dt) {

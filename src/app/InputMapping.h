@@ -25,15 +25,18 @@ namespace app {
 //   right mouse click, LT          "AimButton"        left ctrl, RT         "FireButton"
 //   space, A                       "HandbrakeButton" while it shows, else "JumpButton"
 //   F, Y                           "SwitchCarButton"  escape, start         "PauseButton"
-//   C, right shoulder              "CameraButton"     Q, left shoulder      "WeaponButton"
-//   R, X                           "ReloadButton"     left shift, B         "CrouchButton"
+//   C, right stick click           "CameraButton"     Q, X                  "WeaponButton"
+//   R, B                           "ReloadButton"     left shift, left stick click  "CrouchButton"
 //
 // While driving (the gas pedal shows) RT and LT press the pedals instead of fire and aim.
 // Raw events may arrive at any time; Update(), once per frame before the frame runs, turns the
 // held state into Input feeds.
 class InputMapping {
 public:
-    enum class PadButton { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight };
+    enum class PadButton {
+        A, B, X, Y, LeftShoulder, RightShoulder, LeftStick, RightStick, Start, Back,
+        DpadUp, DpadDown, DpadLeft, DpadRight
+    };
     // Sticks in [-1, 1] with y up; triggers in [0, 1].
     enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
@@ -69,7 +72,8 @@ private:
     struct Hold {
         std::vector<std::string> keys;          // any of these held
         std::vector<PadButton> pads;
-        int trigger = -1;                       // PadAxis index, pressed above 0.5
+        int axis = -1;                          // PadAxis index, pressed above 0.5
+        float axisSign = 1;                  // -1: pressed below -0.5 (a stick pushed left)
         std::vector<std::string> targets;       // first touchable one is pressed
         bool onlyWhileDriving = false;
         bool onlyWhenNotDriving = false;
@@ -87,7 +91,7 @@ private:
     void NoteTap(const std::string& key, PadButton* pad);
 
     std::map<std::string, bool> keys_;
-    bool pads_[12] = {};
+    bool pads_[14] = {};
     float axes_[6] = {};
     std::vector<Hold> holds_;
 

@@ -52,6 +52,8 @@ bool PadButton(Uint8 b, InputMapping::PadButton& out) {
         case SDL_CONTROLLER_BUTTON_Y: out = P::Y; return true;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = P::LeftShoulder; return true;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = P::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = P::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = P::RightStick; return true;
         case SDL_CONTROLLER_BUTTON_START: out = P::Start; return true;
         case SDL_CONTROLLER_BUTTON_BACK: out = P::Back; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: out = P::DpadUp; return true;

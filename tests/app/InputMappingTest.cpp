@@ -41,11 +41,12 @@ protected:
                 x += 110;
             }
             Canvas& drive = ui.AddCanvas("Drive", 1);
-            for (const char* name : {"GasPedal", "BrakePedal", "HandbrakeButton"}) {
+            float y = 0;
+            for (const char* name : {"GasPedal", "BrakePedal", "HandbrakeButton", "SteerArrow1", "SteerArrow2"}) {
                 std::string n = name;
-                ui.AddButton(drive, n, UIRect::At(UIAnchor::Bottom, {-300 + x * 0.2f, 200}, {90, 60}), n,
-                             Color::white(), [this, n] { ++clicks[n]; });
-                x += 550;
+                ui.AddButton(drive, n, UIRect::At(UIAnchor::Bottom, {-500 + y, 200}, {90, 60}), n, Color::white(),
+                             [this, n] { ++clicks[n]; });
+                y += 110;
             }
             drive.gameObject().SetActive(false);
         });
@@ -85,9 +86,9 @@ TEST_F(InputMappingTest, KeysAndPadButtonsClickTheirOnScreenButtons) {
     };
     using P = InputMapping::PadButton;
     const Case cases[] = {{"space", P::A, "JumpButton"},          {"f", P::Y, "SwitchCarButton"},
-                          {"escape", P::Start, "PauseButton"},     {"c", P::RightShoulder, "CameraButton"},
-                          {"q", P::LeftShoulder, "WeaponButton"},  {"r", P::X, "ReloadButton"},
-                          {"left shift", P::B, "CrouchButton"},    {"left ctrl", P::Back, "FireButton"}};  // no pad button: RT fires
+                          {"escape", P::Start, "PauseButton"},     {"c", P::RightStick, "CameraButton"},
+                          {"q", P::X, "WeaponButton"},             {"r", P::B, "ReloadButton"},
+                          {"left shift", P::LeftStick, "CrouchButton"},    {"left ctrl", P::Back, "FireButton"}};  // no pad button: RT fires
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         clicks.clear();
@@ -174,6 +175,27 @@ TEST_F(InputMappingTest, WhileDrivingWAndSpacePressThePedalsAndHandbrake) {
     Step(2);
     EXPECT_EQ(clicks["FireButton"], 1);
     EXPECT_EQ(clicks["GasPedal"], 2);
+}
+
+TEST_F(InputMappingTest, SteeringArrowsTakeADAndTheLeftStickWhileTheyShow) {
+    Drive(true);
+    map.SetKey("a", true);
+    Step();
+    map.SetKey("a", false);
+    Step(2);
+    EXPECT_EQ(clicks["SteerArrow1"], 1);
+    EXPECT_EQ(Finger(InputMapping::kStickFinger), nullptr);
+    map.SetPadAxis(InputMapping::PadAxis::LeftX, 0.9f);
+    Step();
+    EXPECT_EQ(map.HeldTarget(InputMapping::kFirstButtonFinger + 3), "SteerArrow2");
+    map.SetPadAxis(InputMapping::PadAxis::LeftX, 0);
+    Step(2);
+    EXPECT_EQ(clicks["SteerArrow2"], 1);
+    // On foot the same keys move the stick again.
+    Drive(false);
+    map.SetKey("a", true);
+    Step(2);
+    EXPECT_NE(Finger(InputMapping::kStickFinger), nullptr);
 }
 
 TEST_F(InputMappingTest, ArrowKeysAndRightDragLookRightClickAims) {

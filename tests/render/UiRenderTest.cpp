@@ -149,5 +149,40 @@ TEST_F(RenderTest, RenderTextureShowsWhatItsCameraSees) {
     EXPECT_TRUE(white(copy.GetPixel(2, 2)));
 }
 
+TEST_F(RenderTest, TextureLimitDropsTheFinestDetail) {
+    // One-texel stripes, shown four screen pixels per texel: sharp at full size, an even
+    // grey once the top level is dropped (its half-size level averages each pair).
+    auto stripes = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) stripes->SetPixel(x, y, x % 2 ? Color::white() : Color::black());
+    stripes->filterMode = FilterMode::Trilinear;
+    stripes->Apply();
+    Load([&](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& hud = ui.AddCanvas("HUD");
+        // 1024 canvas units are 256 pixels here: 4 pixels per texel.
+        ui.AddRawImage(hud, "Picture", UIRect::At(UIAnchor::Center, {0, 0}, {1024, 640}), stripes.get());
+    });
+    auto contrast = [&] {
+        float lo = 1, hi = 0;
+        for (int x = W / 2 - 20; x < W / 2 + 20; ++x) {
+            float l = Luma(At(x, H / 2));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        return hi - lo;
+    };
+    ASSERT_TRUE(Draw("texture_full"));
+    EXPECT_GT(contrast(), 0.6f);
+    QualitySettings::SetMasterTextureLimit(1);
+    ASSERT_TRUE(Draw("texture_half"));
+    EXPECT_LT(contrast(), 0.2f);
+    QualitySettings::SetMasterTextureLimit(0);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
+    ASSERT_TRUE(Draw("texture_full_again"));
+    EXPECT_GT(contrast(), 0.6f) << "settings changes reach textures already on the GPU";
+}
+
 }  // namespace
 }  // namespace render_test
