@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
@@ -167,11 +169,33 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate, std::
     return b;
 }
 
+namespace {
+// Whether opening a device is worth trying: a sound server's socket or an ALSA playback device.
+// Without either, the libraries underneath print a page of errors before failing.
+bool SoundOutputLikely() {
+    if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (std::filesystem::exists(std::filesystem::path(run) / "pulse" / "native", ec) ||
+            std::filesystem::exists(std::filesystem::path(run) / "pipewire-0", ec))
+            return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("pcm", 0) == 0 && n.back() == 'p') return true;  // a playback device
+    }
+    return false;
+}
+}  // namespace
+
 void OpenALBackend::InstallDeviceOrNull() {
-    std::string why;
-    if (auto b = OpenDevice(&why)) {
-        platform::AudioBackend::Install(std::move(b));
-        return;
+    std::string why = "no sound device found";
+    // OpenAL's own error lines would repeat what the notice below says.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (SoundOutputLikely()) {
+        if (auto b = OpenDevice(&why)) {
+            platform::AudioBackend::Install(std::move(b));
+            return;
+        }
     }
     // Said once per run; the game plays on silently with the null backend.
     static bool told = false;

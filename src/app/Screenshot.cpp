@@ -60,7 +60,13 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error) {
     opt.visible = false;
     opt.resizable = false;
     std::string why;
-    if (!ctx->Open(opt, &why)) {
+    bool opened = ctx->Open(opt, &why);
+    // A display that is named but does not answer (a stale DISPLAY): draw offscreen instead.
+    if (!opened && WindowContext::FallBackToOffscreen()) {
+        ctx = std::make_unique<WindowContext>();
+        opened = ctx->Open(opt, &why);
+    }
+    if (!opened) {
         o.failure = "no OpenGL context for rendering: " + why;
         if (error) *error = o.failure;
         return nullptr;

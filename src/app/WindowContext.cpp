@@ -44,6 +44,14 @@ bool WindowContext::UseOffscreenDriverIfHeadless() {
     return true;
 }
 
+bool WindowContext::FallBackToOffscreen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return true;
+}
+
 bool WindowContext::Open(const Options& o, std::string* error) {
     if (impl_->window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -46,6 +46,10 @@ public:
     static bool HasDisplay();
     // Selects SDL's offscreen video driver unless one is already chosen; true when it did.
     static bool UseOffscreenDriverIfHeadless();
+    // After a failed Open on a display that does not answer: shuts SDL's video down and selects
+    // the offscreen driver, so that the next Open draws without a display. False when it was
+    // already offscreen.
+    static bool FallBackToOffscreen();
 
 private:
     struct Impl;
