@@ -132,7 +132,7 @@ struct SceneRenderer::Impl {
     float shadowStrength = 1, shadowBias = 0, shadowNormalOffset = 0, shadowTexel = 0;
     float shadowFadeStart = 0, shadowFadeEnd = 0;
 
-    void DrawCamera(Scene& scene, RenderWorld& world, Camera& cam, int targetW, int targetH, unsigned fbo);
+    void DrawCamera(RenderWorld& world, Camera& cam, int targetW, int targetH, unsigned fbo);
     void Gather(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes);
     void GatherRigs(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes,
                     std::vector<Item>& out, bool forShadow);
@@ -236,7 +236,7 @@ void SceneRenderer::RenderFrame(Scene& scene, int width, int height, unsigned fr
     for (Camera* c : cams)
         if (c->targetTexture) {
             const auto& t = d.textures.RenderTarget(*c->targetTexture, d.frame);
-            d.DrawCamera(scene, *world, *c, t.width, t.height, t.fbo);
+            d.DrawCamera(*world, *c, t.width, t.height, t.fbo);
         }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -245,7 +245,7 @@ void SceneRenderer::RenderFrame(Scene& scene, int width, int height, unsigned fr
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cams)
-        if (!c->targetTexture) d.DrawCamera(scene, *world, *c, width, height, framebuffer);
+        if (!c->targetTexture) d.DrawCamera(*world, *c, width, height, framebuffer);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -269,7 +269,7 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     glGetIntegerv(GL_VIEWPORT, vp);
     const auto& t = d.textures.RenderTarget(*camera.targetTexture, d.frame);
-    d.DrawCamera(camera.scene(), world, camera, t.width, t.height, t.fbo);
+    d.DrawCamera(world, camera, t.width, t.height, t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     glViewport(vp[0], vp[1], vp[2], vp[3]);
 }
@@ -717,8 +717,7 @@ void SceneRenderer::Impl::DrawParticles(RenderWorld& world, const Camera& cam, c
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Impl::DrawCamera(Scene& scene, RenderWorld& world, Camera& cam, int targetW, int targetH,
-                                     unsigned fbo) {
+void SceneRenderer::Impl::DrawCamera(RenderWorld& world, Camera& cam, int targetW, int targetH, unsigned fbo) {
     ++stats.cameras;
     int vx = static_cast<int>(std::lround(cam.rect.x * targetW));
     int vy = static_cast<int>(std::lround(cam.rect.y * targetH));
@@ -824,7 +823,6 @@ void SceneRenderer::Impl::DrawCamera(Scene& scene, RenderWorld& world, Camera& c
     DrawParticles(world, cam, viewProj, camPos);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
-    (void)scene;
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Texture.h"
