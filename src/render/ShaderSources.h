@@ -109,7 +109,7 @@ void main() {
         vec3 ambient = uAmbient * mix(0.65, 1.0, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos - vWorld);
         vec3 hv = normalize(v + toLight);
-        float spec = uSmooth * pow(max(dot(n, hv), 0.0), mix(8.0, 96.0, uSmooth)) * step(0.0, ndl);
+        float highlight = uSmooth * pow(max(dot(n, hv), 0.0), mix(8.0, 96.0, uSmooth)) * step(0.0, ndl);
         vec3 light = ambient + uSunColor * ndl * lit;
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPos[i].xyz - vWorld;
@@ -117,7 +117,7 @@ void main() {
             float att = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * att * att;
         }
-        rgb = rgb * light + uSunColor * spec * lit;
+        rgb = rgb * light + uSunColor * highlight * lit;
     }
     rgb += uEmission;
     if (uFogMode != 0) rgb = mix(uFogColor, rgb, FogFactor(length(uCamPos - vWorld)));
