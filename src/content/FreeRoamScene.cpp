@@ -2,19 +2,30 @@
 
 #include "content/Hud.h"
 #include "content/PlaceholderWorld.h"
+#include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "vehicles/VehicleInputButtons.h"
+#include "world/CarSpawnScript.h"
 
 namespace content {
+
+namespace {
+// The city is the same on every run; the seed only varies buildings, colours and hills.
+constexpr uint32_t kCitySeed = 20240601;
+}  // namespace
 
 void BuildFreeRoam(platform::Scene& scene) {
     platform::Scene::BuildScope build(scene);
     // The hub first: behaviours start in creation order and the others rely on its start-up.
     GUIControls& hub = BuildHub(scene);
-    placeholder::BuildGround(scene);
+    CityInfo city = BuildCity(scene, kCitySeed);
+    platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
+    traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
+    if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
     ConnectPlayerCamera(player, camera);

@@ -81,7 +81,7 @@ SceneObject& BuildCamera(Scene& scene, SceneObject& player) {
     SceneObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     Camera& camera = *cam.AddComponent<Camera>();
-    camera.backgroundColor = Color{0.55f, 0.72f, 0.9f, 1};
+    camera.backgroundColor = Color{0.64f, 0.76f, 0.90f, 1};  // the city's horizon haze
     camera.clearFlags = CameraClearFlags::SolidColor;
     cam.AddComponent<AudioListener>();
     CameraOrbit& orbit = *cam.AddComponent<CameraOrbit>();
