@@ -23,6 +23,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Screen.h"
 #include "render/GlMeshCache.h"
 #include "render/GlShader.h"
@@ -189,6 +190,7 @@ bool SceneRenderer::Initialize(std::string* error) {
     if (!d.skyShader.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!d.particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
     if (!d.ui.Initialize(error)) return false;
+    if (!d.ui.fontWarning().empty()) Log::Warning(d.ui.fontWarning());
     glGenBuffers(1, &d.instanceVbo);
     glGenVertexArrays(1, &d.emptyVao);
     glGenVertexArrays(1, &d.particleVao);

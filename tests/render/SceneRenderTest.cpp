@@ -2,6 +2,7 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/Scene.h"
@@ -152,6 +153,33 @@ TEST_F(RenderTest, MaterialBatchingDrawsTheSamePictureInFewerCalls) {
     int differing = 0;
     for (size_t i = 0; i < one.size(); ++i) differing += std::abs(one[i] - pixels[i]) > 2;
     EXPECT_LT(differing, 20);
+}
+
+TEST_F(RenderTest, EachSubMeshDrawsWithItsOwnMaterial) {
+    Load([](Scene& s) {
+        Camera& cam = AddCamera(s, {0, 0, -3}, {0, 0, 0});
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.backgroundColor = Color::black();
+        // Two quads side by side facing the camera, one sub-mesh each.
+        auto mesh = std::make_shared<Mesh>("Pair");
+        mesh->SetVertices({{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0},
+                           {0, -0.5f, 0}, {0, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+        mesh->SetTriangles({4, 5, 6, 4, 6, 7}, 1);
+        mesh->RecalculateNormals();
+        SceneObject& o = s.CreateObject("Pair");
+        o.AddComponent<MeshFilter>(mesh);
+        auto red = Mat("Red", Color::red()), green = Mat("Green", Color::green());
+        red->shader = green->shader = "Unlit/Color";
+        o.AddComponent<MeshRenderer>()->SetSharedMaterials({red, green});
+    });
+    ASSERT_TRUE(Draw("submeshes"));
+    Camera& cam = *Camera::main();
+    Color left = AtWorld(cam, {-0.5f, 0, 0}), right = AtWorld(cam, {0.5f, 0, 0});
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(left.g, 0.1f);
+    EXPECT_GT(right.g, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
 }
 
 }  // namespace
