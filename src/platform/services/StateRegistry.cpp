@@ -16,9 +16,11 @@ struct Registry {
     std::vector<Entry> entries;  // registration order
     StateRegistry::Handle next = 1;
 };
+// Never destroyed: providers owned by a scene that outlives main (a static scene manager)
+// still unregister safely during exit.
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 }  // namespace
 
