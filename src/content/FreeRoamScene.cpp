@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "vehicles/VehicleInputButtons.h"
 #include "world/CarSpawnScript.h"
+#include "world/OceanScript.h"
 
 namespace content {
 
@@ -23,6 +24,8 @@ void BuildFreeRoam(platform::Scene& scene) {
     // The hub first: behaviours start in creation order and the others rely on its start-up.
     GUIControls& hub = BuildHub(scene);
     CityInfo city = BuildCity(scene, kCitySeed);
+    // Far tiles, and the water checks of everything that floats.
+    if (city.ocean) city.ocean->AddComponent<OceanScript>();
     platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
     traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
