@@ -379,6 +379,8 @@ public:
     void OnChangeCamClick();
     void OnJumpButtonClick();
     void ResetInputs();
+    // Car pedals and arrows on (CarInput != 0) or the motorbike's buttons on (CarInput == 0).
+    void SetInputButtons(int CarInput);
     // Bug-report camera queries: position and local Euler angles of the game camera (zero
     // without one), the object the active follow camera follows (null for none; never
     // creates one), its name ("Helicopter" while the helicopter camera is on) and its scale.

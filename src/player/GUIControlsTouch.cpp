@@ -3,6 +3,7 @@
 #include "player/CameraControls.h"
 #include "player/ControlScript.h"
 #include "player/ThirdPersonCharacter.h"
+#include "vehicles/VehicleInputButtons.h"
 
 void GUIControls::OnJumpButtonClick() {
     if (EnterCar || ExitCar || EnterMotor) return;
@@ -13,4 +14,9 @@ void GUIControls::OnJumpButtonClick() {
 void GUIControls::ResetInputs() {
     if (CameraControlsRef) CameraControlsRef->ResetInput();
     if (ControlScriptRef) ControlScriptRef->ResetInput();
+}
+
+void GUIControls::SetInputButtons(int CarInput) {
+    // The motorbike's own buttons come with the motorbike; until then only the car's switch.
+    ::SetInputButtons(Canvas.get(), CarInput != 0);
 }
