@@ -10,6 +10,10 @@
 
 using platform::Vector3;
 
+// The crouch toggle is static and would outlive a reload after dying crouched, while the
+// weapon side starts standing: every scene starts standing.
+void ThirdPersonUserControl::Start() { crouch = false; }
+
 void ThirdPersonUserControl::Update() {
     if (!jump) {
         jump = GUIControls::Jump;

@@ -28,6 +28,7 @@ public:
     static inline const platform::Vector3 CameraVector{1, 0, 1};
     platform::Vector3 GunMoveInput;
 
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
 };

@@ -316,3 +316,16 @@ TEST_F(PlayerFixture, AimingSkipsTheMoveStep) {
     EXPECT_EQ(character().MoveV3, Vector3(0.6f, 0.3f, 0));
     GunIK::IsAiming = false;
 }
+
+// Dying crouched reloads the scene; the new run starts standing.
+TEST_F(PlayerFixture, ReloadStartsStanding) {
+    StartPlayer();
+    Run(0.3f);
+    GunIK::CrouchClicked = true;
+    Run(0.5f);
+    ASSERT_TRUE(ThirdPersonUserControl::crouch);
+    platform::SceneManager::ReloadActiveScene();
+    Run(0.5f);
+    EXPECT_FALSE(ThirdPersonUserControl::crouch);
+    EXPECT_FALSE(animator().GetBool("Crouch"));
+}
