@@ -1,5 +1,7 @@
 // Result and offer dialogs. The start-up finds their texts and buttons by child position, so
 // the order of the children below is fixed; decoration comes after the bound children.
+#include <optional>
+
 #include "content/HudParts.h"
 #include "content/HudStyle.h"
 #include "core/GUIControls.h"
@@ -34,6 +36,41 @@ UIRect BodyRect(float yCentre, float height = 90) {
 UIRect ButtonAt(float x, float y = 50, Vector2 size = {240, 84}) {
     UIRect r = UIRect::At(UIAnchor::Bottom, {x, y}, size);
     return r;
+}
+
+struct Choice {
+    const char* name;
+    const char* label;
+    Color color;
+};
+
+struct DialogText {
+    const char* name;
+    const char* text;
+    float height;
+    int fontSize;
+    std::optional<Color> color;  // none: the body's own colour
+};
+
+struct TwoChoice {
+    SceneObject* dialog;
+    Button* first;
+    Button* second;
+};
+
+// A dimmed dialog, hidden, with a title, one text and two buttons side by side: under the
+// panel 0 the title, 1 the text, 2 the first choice, 3 the second.
+TwoChoice AddTwoChoiceDialog(UIBuilder& ui, const Component& dialogs, const char* name, const char* title,
+                             const DialogText& text, const Choice& first, const Choice& second) {
+    Image& d = Dimmer(ui, dialogs, name);
+    Image& p = Panel(ui, d);
+    AddTitle(ui, p, "Title", title);
+    Text& body = AddBody(ui, p, text.name, BodyRect(20, text.height), text.text, text.fontSize);
+    if (text.color) body.color = *text.color;
+    Button& firstButton = AddButton(ui, p, first.name, ButtonAt(-140), first.label, first.color, 28);
+    Button& secondButton = AddButton(ui, p, second.name, ButtonAt(140), second.label, second.color, 28);
+    d.gameObject().SetActive(false);
+    return {&d.gameObject(), &firstButton, &secondButton};
 }
 
 }  // namespace
@@ -84,60 +121,35 @@ void BuildResultDialogs(UIBuilder& ui, GUIControls& hub, const Component& dialog
         hub.RaceOver = &d.gameObject();
     }
     // Mission completed: under the panel 1 reward, 2 double, 3 collect.
-    {
-        Image& d = Dimmer(ui, dialogs, "MissionCompleted");
-        Image& p = Panel(ui, d);
-        AddTitle(ui, p, "Title", "MISSION COMPLETE");
-        AddBody(ui, p, "RewardText", BodyRect(20, 120), "+$0\n+0 XP", 40).color = HudStyle::Gold;
-        AddButton(ui, p, "MissionCompleted2X", ButtonAt(-140), "2X REWARD", HudStyle::Gold, 28);
-        AddButton(ui, p, "MissionCompletedX", ButtonAt(140), "COLLECT", HudStyle::Green, 28);
-        d.gameObject().SetActive(false);
-        hub.MissionCompleted = &d.gameObject();
-    }
+    hub.MissionCompleted = AddTwoChoiceDialog(ui, dialogs, "MissionCompleted", "MISSION COMPLETE",
+                                              {"RewardText", "+$0\n+0 XP", 120, 40, HudStyle::Gold},
+                                              {"MissionCompleted2X", "2X REWARD", HudStyle::Gold},
+                                              {"MissionCompletedX", "COLLECT", HudStyle::Green})
+                               .dialog;
     // Level up: under the panel 1 reward, 2 double, 3 collect.
-    {
-        Image& d = Dimmer(ui, dialogs, "LevelUp");
-        Image& p = Panel(ui, d);
-        AddTitle(ui, p, "Title", "LEVEL UP!");
-        AddBody(ui, p, "LevelUpRewardText", BodyRect(20, 100), "Reward: $0", 40).color = HudStyle::Gold;
-        AddButton(ui, p, "LevelUp2X", ButtonAt(-140), "2X REWARD", HudStyle::Gold, 28);
-        AddButton(ui, p, "LevelUpX", ButtonAt(140), "COLLECT", HudStyle::Green, 28);
-        d.gameObject().SetActive(false);
-        hub.LevelUpDialog = &d.gameObject();
-    }
+    hub.LevelUpDialog = AddTwoChoiceDialog(ui, dialogs, "LevelUp", "LEVEL UP!",
+                                           {"LevelUpRewardText", "Reward: $0", 100, 40, HudStyle::Gold},
+                                           {"LevelUp2X", "2X REWARD", HudStyle::Gold},
+                                           {"LevelUpX", "COLLECT", HudStyle::Green})
+                            .dialog;
     // Game over: under the panel 2 revive, 3 give up.
-    {
-        Image& d = Dimmer(ui, dialogs, "GameOver");
-        Image& p = Panel(ui, d);
-        AddTitle(ui, p, "Title", "WASTED");
-        AddBody(ui, p, "Text", BodyRect(20, 100), "Watch a video to get back\non your feet?", 32);
-        AddButton(ui, p, "GameOverYes", ButtonAt(-140), "REVIVE", HudStyle::Green, 28);
-        AddButton(ui, p, "GameOverX", ButtonAt(140), "GIVE UP", HudStyle::Red, 28);
-        d.gameObject().SetActive(false);
-        hub.GameOver = &d.gameObject();
-    }
+    hub.GameOver = AddTwoChoiceDialog(ui, dialogs, "GameOver", "WASTED",
+                                      {"Text", "Watch a video to get back\non your feet?", 100, 32, std::nullopt},
+                                      {"GameOverYes", "REVIVE", HudStyle::Green}, {"GameOverX", "GIVE UP", HudStyle::Red})
+                       .dialog;
     // Bug report: under the panel 2 send, 3 close.
-    {
-        Image& d = Dimmer(ui, dialogs, "BugReport");
-        Image& p = Panel(ui, d);
-        AddTitle(ui, p, "Title", "SOMETHING WENT WRONG");
-        AddBody(ui, p, "Text", BodyRect(20, 100), "Send a report and restart?", 32);
-        AddButton(ui, p, "BugReportYes", ButtonAt(-140), "SEND", HudStyle::Green, 28);
-        AddButton(ui, p, "BugReportX", ButtonAt(140), "CLOSE", HudStyle::Grey, 28);
-        d.gameObject().SetActive(false);
-        hub.BugReport = &d.gameObject();
-    }
+    hub.BugReport = AddTwoChoiceDialog(ui, dialogs, "BugReport", "SOMETHING WENT WRONG",
+                                       {"Text", "Send a report and restart?", 100, 32, std::nullopt},
+                                       {"BugReportYes", "SEND", HudStyle::Green}, {"BugReportX", "CLOSE", HudStyle::Grey})
+                        .dialog;
     // Coins-video offer.
-    {
-        Image& d = Dimmer(ui, dialogs, "WatchVideo");
-        Image& p = Panel(ui, d);
-        AddTitle(ui, p, "Title", "NOT ENOUGH COINS");
-        AddBody(ui, p, "Text", BodyRect(20, 100), "Watch a video for $5000?", 32);
-        hub.WatchVideoYes = &AddButton(ui, p, "WatchVideoYes", ButtonAt(-140), "WATCH", HudStyle::Green, 28);
-        hub.WatchVideoNo = &AddButton(ui, p, "WatchVideoNo", ButtonAt(140), "NO", HudStyle::Grey, 28);
-        d.gameObject().SetActive(false);
-        hub.WatchVideo = &d.gameObject();
-    }
+    const TwoChoice video = AddTwoChoiceDialog(ui, dialogs, "WatchVideo", "NOT ENOUGH COINS",
+                                               {"Text", "Watch a video for $5000?", 100, 32, std::nullopt},
+                                               {"WatchVideoYes", "WATCH", HudStyle::Green},
+                                               {"WatchVideoNo", "NO", HudStyle::Grey});
+    hub.WatchVideoYes = video.first;
+    hub.WatchVideoNo = video.second;
+    hub.WatchVideo = video.dialog;
 }
 
 }  // namespace content::hud
