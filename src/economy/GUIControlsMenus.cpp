@@ -69,6 +69,35 @@ void GUIControls::EnableSettingsCanvas(int enable) {
     }
 }
 
+namespace {
+// Back to play from a menu: sound, time and the on-foot camera controls return.
+void Unpause(GUIControls& g) {
+    platform::AudioListener::pause = false;
+    GUIControls::SetGameTimeScale(1);
+    GUIControls::GamePaused = false;
+    if (g.CameraGUI && !GUIControls::VehicleControlling && !GUIControls::FlyingHelicopter) g.CameraGUI->SetActive(true);
+}
+
+// From the pause menu to one page of the settings canvas.
+void OpenPage(GUIControls& g, SceneObject* page) {
+    g.EnableSettingsCanvas(1);
+    if (g.PauseMenu) g.PauseMenu->SetActive(false);
+    if (page) page->SetActive(true);
+    g.PlayClick();
+}
+
+// From a page of the settings canvas back to the pause menu, still paused.
+void ClosePage(GUIControls& g, SceneObject* page) {
+    if (page) page->SetActive(false);
+    if (g.PauseMenu) g.PauseMenu->SetActive(true);
+    platform::AudioListener::pause = true;
+    GUIControls::SetGameTimeScale(0);
+    GUIControls::GamePaused = true;
+    g.EnableSettingsCanvas(0);
+    g.PlayClick();
+}
+}  // namespace
+
 void GUIControls::OnPauseButtonClick() {
     if (PauseMenu) PauseMenu->SetActive(true);
     SetGameTimeScale(0);
@@ -80,26 +109,12 @@ void GUIControls::OnPauseButtonClick() {
 
 void GUIControls::OnPauseResumeClick() {
     if (PauseMenu) PauseMenu->SetActive(false);
-    platform::AudioListener::pause = false;
-    SetGameTimeScale(1);
-    GamePaused = false;
-    if (CameraGUI && !VehicleControlling && !FlyingHelicopter) CameraGUI->SetActive(true);
+    Unpause(*this);
     PlayClick();
 }
 
-void GUIControls::OnPauseGraphicsClick() {
-    EnableSettingsCanvas(1);
-    if (PauseMenu) PauseMenu->SetActive(false);
-    if (Graphics) Graphics->SetActive(true);
-    PlayClick();
-}
-
-void GUIControls::OnPauseSettingsClick() {
-    EnableSettingsCanvas(1);
-    if (PauseMenu) PauseMenu->SetActive(false);
-    if (Settings) Settings->SetActive(true);
-    PlayClick();
-}
+void GUIControls::OnPauseGraphicsClick() { OpenPage(*this, Graphics.get()); }
+void GUIControls::OnPauseSettingsClick() { OpenPage(*this, Settings.get()); }
 
 void GUIControls::OnPauseRestartClick() {
     GamePaused = false;
@@ -108,84 +123,51 @@ void GUIControls::OnPauseRestartClick() {
     PlayClick();
 }
 
-void GUIControls::OnGraphics1Click() {
-    GraphicsClicked(0);
+// One helper per option row; the Set* keys record that the player has chosen at all.
+namespace {
+void StoreGraphics(GUIControls& g, int quality) {
+    g.GraphicsClicked(quality);
     Prefs().SetInt(SaveKeys::SetAnisoLevel, 1);
-    PlayClick();
+    g.PlayClick();
 }
-void GUIControls::OnGraphics2Click() {
-    GraphicsClicked(1);
-    Prefs().SetInt(SaveKeys::SetAnisoLevel, 1);
-    PlayClick();
-}
-void GUIControls::OnResolution1Click() {
-    ResolutionClicked(0);
-    Prefs().SetInt(SaveKeys::HQTextures, 0);
-    PlayClick();
-}
-void GUIControls::OnResolution2Click() {
-    ResolutionClicked(1);
-    Prefs().SetInt(SaveKeys::HQTextures, 1);
-    PlayClick();
+void StoreResolution(GUIControls& g, int hq) {
+    g.ResolutionClicked(hq);
+    Prefs().SetInt(SaveKeys::HQTextures, hq);
+    g.PlayClick();
 }
 // ShadowsClicked plays the click itself.
-void GUIControls::OnShadows0Click() {
-    ShadowsClicked(0);
+void StoreShadows(GUIControls& g, int quality) {
+    g.ShadowsClicked(quality);
     Prefs().SetInt(SaveKeys::SetShadowQuality, 1);
 }
-void GUIControls::OnShadows1Click() {
-    ShadowsClicked(1);
-    Prefs().SetInt(SaveKeys::SetShadowQuality, 1);
-}
-void GUIControls::OnShadows2Click() {
-    ShadowsClicked(2);
-    Prefs().SetInt(SaveKeys::SetShadowQuality, 1);
-}
-
-namespace {
 void StoreVSync(GUIControls& g, int v) {
     Prefs().SetInt(SaveKeys::VSync, v);
     Prefs().SetInt(SaveKeys::SetVSync, 1);
     g.VSyncClicked();
     g.PlayClick();
 }
+void StoreSteering(GUIControls& g, int steering) {
+    VehicleController::SteeringInt = steering;
+    Prefs().SetInt(SaveKeys::SteeringInt, steering);
+    g.SteeringClicked(steering);
+    g.PlayClick();
+}
 }  // namespace
+void GUIControls::OnGraphics1Click() { StoreGraphics(*this, 0); }
+void GUIControls::OnGraphics2Click() { StoreGraphics(*this, 1); }
+void GUIControls::OnResolution1Click() { StoreResolution(*this, 0); }
+void GUIControls::OnResolution2Click() { StoreResolution(*this, 1); }
+void GUIControls::OnShadows0Click() { StoreShadows(*this, 0); }
+void GUIControls::OnShadows1Click() { StoreShadows(*this, 1); }
+void GUIControls::OnShadows2Click() { StoreShadows(*this, 2); }
 void GUIControls::OnVSync0Click() { StoreVSync(*this, 0); }
 void GUIControls::OnVSync1Click() { StoreVSync(*this, 1); }
 void GUIControls::OnVSync2Click() { StoreVSync(*this, 2); }
+void GUIControls::OnSteering1Click() { StoreSteering(*this, 0); }
+void GUIControls::OnSteering2Click() { StoreSteering(*this, 1); }
 
-void GUIControls::OnSteering1Click() {
-    VehicleController::SteeringInt = 0;
-    Prefs().SetInt(SaveKeys::SteeringInt, 0);
-    SteeringClicked(0);
-    PlayClick();
-}
-void GUIControls::OnSteering2Click() {
-    VehicleController::SteeringInt = 1;
-    Prefs().SetInt(SaveKeys::SteeringInt, 1);
-    SteeringClicked(1);
-    PlayClick();
-}
-
-void GUIControls::OnGraphicsXClick() {
-    if (Graphics) Graphics->SetActive(false);
-    if (PauseMenu) PauseMenu->SetActive(true);
-    platform::AudioListener::pause = true;
-    SetGameTimeScale(0);
-    GamePaused = true;
-    EnableSettingsCanvas(0);
-    PlayClick();
-}
-
-void GUIControls::OnSettingsXClick() {
-    if (Settings) Settings->SetActive(false);
-    if (PauseMenu) PauseMenu->SetActive(true);
-    platform::AudioListener::pause = true;
-    SetGameTimeScale(0);
-    GamePaused = true;
-    EnableSettingsCanvas(0);
-    PlayClick();
-}
+void GUIControls::OnGraphicsXClick() { ClosePage(*this, Graphics.get()); }
+void GUIControls::OnSettingsXClick() { ClosePage(*this, Settings.get()); }
 
 void GUIControls::OnPrivacyPolicyClick() {
     if (OpenPrivacyPolicy) OpenPrivacyPolicy->SetActive(true);
@@ -219,10 +201,7 @@ void GUIControls::OnPlayButtonClick() {
         StartScreenTimer = 0;
         SetLockGUI(true);
     }
-    platform::AudioListener::pause = false;
-    SetGameTimeScale(1);
-    GamePaused = false;
-    if (CameraGUI && !VehicleControlling && !FlyingHelicopter) CameraGUI->SetActive(true);
+    Unpause(*this);
     if (ControllerGUI) ControllerGUI->SetEnabled(true);
     PlayClick();
 }
