@@ -27,6 +27,23 @@ void AddSlab(CityLayout& city, float x0, float z0, float x1, float z1, Slab::Kin
     city.slabs.push_back(s);
 }
 
+// A building the player walks into (four walls and a roof) on a footprint {x0, z0, x1, z1},
+// its door in the middle of the south wall; `height` in metres above the pavement.
+void AddHollow(CityLayout& city, const float (&footprint)[4], float height, BuildingStyle style, Color facade,
+               Color roof, float doorWidth, const char* name) {
+    Building g;
+    g.min = Vector3(footprint[0], kPavementY - 0.2f, footprint[1]);
+    g.max = Vector3(footprint[2], kPavementY + height, footprint[3]);
+    g.style = style;
+    g.facade = facade;
+    g.roof = roof;
+    g.hollow = true;
+    g.doorSide = 0;
+    g.doorWidth = doorWidth;
+    g.name = name;
+    city.buildings.push_back(g);
+}
+
 Color Pick(Random& rng, std::initializer_list<Color> palette) {
     int i = rng.RangeI(0, static_cast<int>(palette.size()));
     Color c = *(palette.begin() + i);
@@ -204,17 +221,8 @@ void BuildBlocks(CityLayout& city) {
         using namespace places;
         AddSlab(city, -400 + kEdge, -60 + kEdge, -130 - kEdge, 100 - kEdge, Slab::Plaza);
         AddSlab(city, kParking[0], kParking[1], kParking[2], kParking[3], Slab::Asphalt, kPavementY + 0.06f);
-        Building g;
-        g.min = Vector3(kGarage[0], kPavementY - 0.2f, kGarage[1]);
-        g.max = Vector3(kGarage[2], kPavementY + 7.0f, kGarage[3]);
-        g.style = BuildingStyle::Warehouse;
-        g.facade = Color(0.78f, 0.30f, 0.22f);
-        g.roof = Color(0.35f, 0.35f, 0.36f);
-        g.hollow = true;
-        g.doorSide = 0;
-        g.doorWidth = 8;
-        g.name = "Garage";
-        city.buildings.push_back(g);
+        AddHollow(city, kGarage, 7.0f, BuildingStyle::Warehouse, Color(0.78f, 0.30f, 0.22f), Color(0.35f, 0.35f, 0.36f),
+                  8, "Garage");
         FillLots(city, rng, -280, -50, -140, 20, District::West);
         FillLots(city, rng, -390, 40, -140, 90, District::West);
     }
@@ -223,17 +231,8 @@ void BuildBlocks(CityLayout& city) {
     {
         using namespace places;
         AddSlab(city, 320 + kEdge, -60 + kEdge, 480 - kEdge, 100 - kEdge, Slab::Plaza);
-        Building g;
-        g.min = Vector3(kGunStore[0], kPavementY - 0.2f, kGunStore[1]);
-        g.max = Vector3(kGunStore[2], kPavementY + 8.0f, kGunStore[3]);
-        g.style = BuildingStyle::Shop;
-        g.facade = Color(0.30f, 0.34f, 0.30f);
-        g.roof = Color(0.30f, 0.30f, 0.31f);
-        g.hollow = true;
-        g.doorSide = 0;
-        g.doorWidth = 5;
-        g.name = "GunStore";
-        city.buildings.push_back(g);
+        AddHollow(city, kGunStore, 8.0f, BuildingStyle::Shop, Color(0.30f, 0.34f, 0.30f), Color(0.30f, 0.30f, 0.31f), 5,
+                  "GunStore");
         FillLots(city, rng, 410, -50, 470, 30, District::East);
         FillLots(city, rng, 330, 14, 400, 90, District::East);
         AddSlab(city, kHelipad[0] - kHelipad[2], kHelipad[1] - kHelipad[2], kHelipad[0] + kHelipad[2],
