@@ -6,6 +6,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/InstanceId.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -17,8 +18,8 @@ class Material {
 public:
     explicit Material(std::string name = "New Material", Color color = Color::white());
     // A copy is a new material (own id), as renderer instances are.
-    Material(const Material& other);
-    Material& operator=(const Material& other);
+    Material(const Material& other) = default;
+    Material& operator=(const Material& other) = default;
 
     std::string name;
     Color color = Color::white();
@@ -37,13 +38,13 @@ public:
     bool transparent() const;
     bool additive() const;
 
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return id_.value(); }
 
     // The built-in "Default-Material" (lit, light grey), shared by every renderer without one.
     static std::shared_ptr<Material> Default();
 
 private:
-    uint64_t id_;
+    InstanceId<Material> id_;
 };
 
 }  // namespace platform

@@ -5,17 +5,16 @@
 namespace platform {
 
 namespace {
-std::atomic<uint64_t> nextMeshId{1};
 // Edits of any mesh get a fresh number, so a reused id can never look unchanged.
 std::atomic<uint64_t> nextVersion{1};
 const std::vector<int> kNoTriangles;
 }  // namespace
 
-Mesh::Mesh() : id_(nextMeshId++) {}
-Mesh::Mesh(std::string n) : name(std::move(n)), id_(nextMeshId++) {}
+Mesh::Mesh() = default;
+Mesh::Mesh(std::string n) : name(std::move(n)) {}
 Mesh::Mesh(const Mesh& o)
     : name(o.name), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_), colors_(o.colors_),
-      submeshes_(o.submeshes_), bounds_(o.bounds_), id_(nextMeshId++) {}
+      submeshes_(o.submeshes_), bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;

@@ -9,6 +9,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Bounds.h"
+#include "platform/render/InstanceId.h"
 
 namespace platform {
 
@@ -55,7 +56,7 @@ public:
     void Clear();
 
     // Unique per mesh object; version() changes on every edit.
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return id_.value(); }
     uint64_t version() const { return version_; }
 
 private:
@@ -67,7 +68,7 @@ private:
     std::vector<Color> colors_;
     std::vector<std::vector<int>> submeshes_;
     Bounds bounds_;
-    uint64_t id_;
+    InstanceId<Mesh> id_;
     uint64_t version_ = 1;
 };
 

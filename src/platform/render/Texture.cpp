@@ -5,12 +5,11 @@
 namespace platform {
 
 namespace {
-std::atomic<uint64_t> nextTextureId{1};
 std::atomic<uint64_t> nextTextureVersion{1};
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(nextTextureId++) {}
+    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height) {}
 
 void Texture::Touch() { version_ = ++nextTextureVersion; }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/render/InstanceId.h"
+
 namespace platform {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
@@ -25,7 +27,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return id_.value(); }
     uint64_t version() const { return version_; }
 
 protected:
@@ -34,7 +36,7 @@ protected:
     int height_;
 
 private:
-    uint64_t id_;
+    InstanceId<Texture> id_;
     uint64_t version_ = 1;
 };
 

@@ -75,6 +75,39 @@ TEST(MeshTest, EditsBumpTheVersionAndCopiesAreNewMeshes) {
     Mesh copy(m);
     EXPECT_NE(copy.id(), m.id());
     EXPECT_EQ(copy.triangleCount(), 1);
+    Mesh assigned;
+    const uint64_t assignedId = assigned.id();
+    assigned = m;
+    EXPECT_EQ(assigned.id(), assignedId) << "assignment keeps the target's id";
+    EXPECT_EQ(assigned.triangleCount(), 1);
+}
+
+TEST(MaterialTest, CopiesTakeEveryFieldButNotTheId) {
+    Material m("Paint", Color::red());
+    m.shader = "Unlit/Color";
+    m.mainTextureScale = {2, 3};
+    m.mainTextureOffset = {0.5f, 0.25f};
+    m.emissionColor = Color::blue();
+    m.smoothness = 0.7f;
+    m.doubleSided = true;
+    auto same = [&](const Material& c) {
+        EXPECT_EQ(c.name, "Paint");
+        EXPECT_EQ(c.color, Color::red());
+        EXPECT_EQ(c.shader, "Unlit/Color");
+        EXPECT_EQ(c.mainTextureScale, Vector2(2, 3));
+        EXPECT_EQ(c.mainTextureOffset, Vector2(0.5f, 0.25f));
+        EXPECT_EQ(c.emissionColor, Color::blue());
+        EXPECT_FLOAT_EQ(c.smoothness, 0.7f);
+        EXPECT_TRUE(c.doubleSided);
+    };
+    Material copy(m);
+    EXPECT_NE(copy.id(), m.id());
+    same(copy);
+    Material assigned;
+    const uint64_t assignedId = assigned.id();
+    assigned = m;
+    EXPECT_EQ(assigned.id(), assignedId) << "assignment keeps the target's id";
+    same(assigned);
 }
 
 TEST_F(RenderModelTest, MaterialInstancesAreMadeOnceAndNamed) {
