@@ -4,16 +4,10 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
+#include "support/ExpectNear.h"
 
 using namespace platform;
-
-namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-}  // namespace
+using testing_support::ExpectNear;
 
 TEST(Quaternion, YawTurnsForwardTowardsRight) {
     // Left-handed, y up: a positive yaw turns +z towards +x; a positive pitch looks down.

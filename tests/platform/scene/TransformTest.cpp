@@ -1,13 +1,10 @@
+#include "support/ExpectNear.h"
 #include "support/SceneFixture.h"
 
 using namespace platform;
+using testing_support::ExpectNear;
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 class TransformTest : public testing_support::SceneFixture {};
 }  // namespace
 
