@@ -27,6 +27,7 @@ void VehicleCamera::OnChangeCam(int mode) {
 void VehicleCamera::LookUpTarget() {
     if (playerCar == seen_) return;
     seen_ = playerCar;
+    controller_.reset();
     MotorPlayer = playerCar && playerCar->gameObject().GetComponent<MotorScript>() != nullptr;
     placed_ = false;
 }
@@ -42,14 +43,14 @@ void VehicleCamera::OnEnable() {
     LookUpTarget();
 }
 
-float VehicleCamera::SpeedValue() const {
+float VehicleCamera::SpeedValue() {
     if (!playerCar) return 0;
     if (MotorCamera) {
         if (auto* m = playerCar->gameObject().GetComponent<MotorScript>()) return m->Velocity;
         return 0;
     }
-    if (auto* c = playerCar->gameObject().GetComponentInChildren<VehicleController>(true)) return c->speed;
-    return 0;
+    if (!controller_) controller_ = playerCar->gameObject().GetComponentInChildren<VehicleController>(true);
+    return controller_ ? controller_->speed : 0;
 }
 
 void VehicleCamera::Snap() {

@@ -7,6 +7,7 @@ namespace platform {
 class Camera;
 class Transform;
 }  // namespace platform
+class VehicleController;
 
 // The follow camera in cars and on motorbikes: behind the target at `distance`, `height`
 // above it, turning and rising with damping, the view angle widening with speed.
@@ -38,10 +39,12 @@ public:
 
 private:
     void LookUpTarget();
-    float SpeedValue() const;
+    float SpeedValue();
 
     platform::Ref<platform::Transform> seen_;
     platform::Ref<platform::Camera> camera_;
+    // The target's controller, looked up once per target rather than every frame.
+    platform::Ref<VehicleController> controller_;
     float yaw_ = 0, camHeight_ = 0;
     bool placed_ = false;
 };
