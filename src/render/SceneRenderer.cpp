@@ -86,6 +86,22 @@ Matrix4x4 ProjectionFor(const Camera& cam, float aspect) {
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A renderer in the camera's culling mask that has a mesh, placed in the world.
+struct Placed {
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 model;
+    Bounds bounds;  // world space
+};
+
+bool Place(const Renderer& r, const Camera& cam, Placed& out) {
+    if (!(cam.cullingMask & LayerMask::Bit(r.gameObject().layer()))) return false;
+    out.mesh = r.drawMeshShared();
+    if (!out.mesh) return false;
+    out.model = r.transform().localToWorldMatrix();
+    out.bounds = TransformBounds(out.mesh->bounds(), out.model);
+    return true;
+}
+
 // One piece to draw: a sub-mesh with a material at a model matrix.
 struct Item {
     const GlMeshCache::Entry* mesh;
@@ -359,30 +375,27 @@ void SceneRenderer::Impl::Gather(RenderWorld& world, const Camera& cam, const Ve
                                  const std::array<Plane, 6>& planes) {
     opaque.clear();
     transparent.clear();
+    Placed placed;
     for (Renderer* r : world.renderers()) {
-        const int layer = r->gameObject().layer();
-        if (!(cam.cullingMask & LayerMask::Bit(layer))) continue;
-        std::shared_ptr<Mesh> mesh = r->drawMeshShared();
-        if (!mesh) continue;
-        Matrix4x4 model = r->transform().localToWorldMatrix();
-        Bounds wb = TransformBounds(mesh->bounds(), model);
+        if (!Place(*r, cam, placed)) continue;
+        const Bounds& wb = placed.bounds;
         if (!BoxVisible(planes, wb)) {
             ++stats.renderersCulled;
             continue;
         }
         float dist = Vector3::Distance(camPos, wb.ClosestPoint(camPos));
-        float limit = cam.layerCullDistances[static_cast<size_t>(layer)];
+        float limit = cam.layerCullDistances[static_cast<size_t>(r->gameObject().layer())];
         if (limit > 0 && dist > limit) {
             ++stats.renderersCulled;
             continue;
         }
-        const GlMeshCache::Entry* e = meshes.Get(mesh, frame);
+        const GlMeshCache::Entry* e = meshes.Get(placed.mesh, frame);
         if (!e) continue;
         float centreDist = Vector3::Distance(camPos, wb.center);
         for (int s = 0; s < static_cast<int>(e->submeshes.size()); ++s) {
             if (e->submeshes[static_cast<size_t>(s)].count == 0) continue;
             const Material* m = r->MaterialForSubmesh(s).get();
-            Item it{e, s, m, model, Color::white(), r->receiveShadows, centreDist};
+            Item it{e, s, m, placed.model, Color::white(), r->receiveShadows, centreDist};
             (m->transparent() ? transparent : opaque).push_back(it);
         }
     }
@@ -491,25 +504,21 @@ bool SceneRenderer::Impl::ShadowPass(RenderWorld& world, const Camera& cam, cons
     lightViewProj = proj * worldToLight;
 
     casters.clear();
+    Placed placed;
     for (Renderer* r : world.renderers()) {
-        if (!r->castShadows) continue;
-        const int layer = r->gameObject().layer();
-        if (!(cam.cullingMask & LayerMask::Bit(layer))) continue;
-        std::shared_ptr<Mesh> mesh = r->drawMeshShared();
-        if (!mesh) continue;
-        Matrix4x4 model = r->transform().localToWorldMatrix();
-        Bounds wb = TransformBounds(mesh->bounds(), model);
+        if (!r->castShadows || !Place(*r, cam, placed)) continue;
+        const Bounds& wb = placed.bounds;
         Vector3 c = worldToLight.MultiplyPoint3x4(wb.center);
         float e = wb.extents.magnitude();
         if (std::fabs(c.x - lc.x) > radius + e || std::fabs(c.y - lc.y) > radius + e || c.z - e > zFar ||
             c.z + e < zNear)
             continue;
-        const GlMeshCache::Entry* entry = meshes.Get(mesh, frame);
+        const GlMeshCache::Entry* entry = meshes.Get(placed.mesh, frame);
         if (!entry) continue;
         for (int s = 0; s < static_cast<int>(entry->submeshes.size()); ++s) {
             const Material* m = r->MaterialForSubmesh(s).get();
             if (m->transparent() || entry->submeshes[static_cast<size_t>(s)].count == 0) continue;
-            casters.push_back(Item{entry, s, nullptr, model, Color::white(), false, 0});
+            casters.push_back(Item{entry, s, nullptr, placed.model, Color::white(), false, 0});
         }
     }
     GatherRigs(world, cam, camPos, {}, casters, true);
