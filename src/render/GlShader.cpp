@@ -7,6 +7,16 @@
 namespace platform {
 
 namespace {
+// The compiler's or linker's log of a shader or program, through the matching pair of calls.
+template <class GetParam, class GetLog>
+std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
+    GLint len = 0;
+    getParam(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    getLog(id, len, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum stage, const char* src, const char* name, std::string* error) {
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &src, nullptr);
@@ -14,13 +24,9 @@ GLuint Compile(GLenum stage, const char* src, const char* name, std::string* err
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
         if (error)
             *error = std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                     " shader: " + log.data();
+                     " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -49,11 +55,7 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        if (error) *error = std::string(name) + " program link: " + log.data();
+        if (error) *error = std::string(name) + " program link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(p);
         return false;
     }
