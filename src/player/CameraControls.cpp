@@ -22,6 +22,9 @@ void CameraControls::Start() {
     if (platform::SceneObject* p = scene().Find("Player")) Player = &p->transform();
     Multiplier01 = Mathf::Clamp(Multiplier01, 0.3f, 2.0f);
     ScreenW = Mathf::Clamp(static_cast<float>(platform::Screen::width()), 100.0f, 4000.0f);
+    // A drag held through a scene reload never lifts on this scene's look area: without this
+    // the camera would keep turning by the old scene's last drag.
+    CameraX = CameraY = 0;
 }
 
 void CameraControls::OnPointerDown(platform::PointerEventData& e) {

@@ -22,6 +22,10 @@ void ControlScript::Start() {
     }
     StartPos = transform().position();
     SetBool = ResetControls = SetData = SetCarInput = false;
+    // A finger held through a scene reload never lifts on this scene's stick: without this the
+    // player would walk on with the old scene's vector until the stick is touched again.
+    Input = Vector3{};
+    InputX = 0;
 }
 
 void ControlScript::OnPointerDown(platform::PointerEventData& e) {

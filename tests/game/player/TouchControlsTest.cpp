@@ -16,9 +16,10 @@ using platform::Vector3;
 namespace {
 
 // The stick area (bottom left) with its knob, and the look area (the right half).
-void BuildTouchUi(platform::Scene& s) {
+void BuildTouchUi(platform::Scene& s, bool touchable = true) {
     platform::UIBuilder ui(s);
     platform::Canvas& canvas = ui.AddCanvas("Canvas");
+    canvas.SetEnabled(touchable);
     platform::Image& look = ui.AddImage(canvas, "LookArea", platform::UIRect::Stretch({0.5f, 0}, {1, 1}));
     look.gameObject().AddComponent<CameraControls>();
     platform::Image& stick = ui.AddImage(canvas, "StickArea",
@@ -33,10 +34,11 @@ void BuildTouchUi(platform::Scene& s) {
 
 class TouchFixture : public PlayerFixture {
 protected:
-    void StartTouch() {
-        StartPlayer({0, 0, 0}, [](platform::Scene& s) {
+    // `touchable` false: the canvas starts switched off, as the game's is behind the start screen.
+    void StartTouch(bool touchable = true) {
+        StartPlayer({0, 0, 0}, [touchable](platform::Scene& s) {
             Box(s, "Ground", {0, -0.5f, 0}, {400, 1, 400});
-            BuildTouchUi(s);
+            BuildTouchUi(s, touchable);
         });
         Run(kDt);
     }
@@ -232,6 +234,39 @@ TEST_F(TouchFixture, StickAndLookWorkTogether) {
     Frame();
     EXPECT_NEAR(ControlScript::Input.y, 1, 1e-5f);
     EXPECT_NEAR(CameraControls::CameraX, -0.15f, 1e-4f);
+}
+
+// Fingers held on the stick and the look area while the scene reloads (the pause menu's restart)
+// never land on the new scene's areas, switched off behind the start screen: the new scene
+// starts with both at rest, and the player neither walks nor turns the camera on the old input.
+TEST_F(TouchFixture, ReloadWithFingersHeldStartsWithTheControlsAtRest) {
+    platform::Screen::SetSize(1000, 720);
+    StartTouch();
+    const Vector2 land{200, 220};
+    const Vector2 start = scene().Find("LookArea")->GetComponent<platform::RectTransform>()->ScreenCenter();
+    Input::FeedTouchDown(1, land);
+    Input::FeedTouchDown(5, start);
+    Frame();
+    Input::FeedTouchMove(1, land + Vector2(50, 0));
+    Input::FeedTouchMove(5, start + Vector2(30, 0));
+    Frame();
+    ASSERT_GT(ControlScript::Input.x, 0.9f);
+    ASSERT_GT(CameraControls::CameraX, 0);
+
+    StartTouch(false);
+    const Vector3 feet = pos();
+    const float yaw = CameraOrbit::x;
+    Run(0.5f);
+    Input::FeedTouchUp(1);
+    Input::FeedTouchUp(5);
+    Frame();
+    scene().Find("Canvas")->GetComponent<platform::Canvas>()->SetEnabled(true);
+    Run(0.5f);
+    EXPECT_EQ(ControlScript::Input, Vector3());
+    EXPECT_EQ(CameraControls::CameraX, 0);
+    EXPECT_EQ(CameraControls::CameraY, 0);
+    EXPECT_NEAR((pos() - feet).magnitude(), 0, 0.05f);
+    EXPECT_NEAR(CameraOrbit::x, yaw, 1e-3f);
 }
 
 // The hub's reset of both touch inputs, and the jump button that refuses during entries and exits.
