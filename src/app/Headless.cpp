@@ -31,6 +31,7 @@ void TearDown() {
     platform::Analytics::Instance().Close();
     platform::BugReporter::Instance().Close();
     platform::PreferenceStore::Instance().OpenInMemory();
+    platform::Application::SetUrlLauncher({});
 }
 
 }  // namespace
@@ -49,6 +50,11 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     platform::Application::ClearQuitRequest();
     // No sound card: the null backend keeps the play state that scenarios can inspect.
     platform::AudioBackend::Install(nullptr);
+    // No desktop either: a scenario that taps a link must not start the tester's browser.
+    platform::Application::SetUrlLauncher([&err](const std::vector<std::string>& argv) {
+        err << "bayside: headless, link not opened: " << argv.back() << "\n";
+        return true;
+    });
 
     std::string error;
     if (!ApplyOptions(options, error)) {

@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Cli.h"
+#include "platform/services/Application.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace {
@@ -90,6 +92,21 @@ TEST_F(HeadlessTest, SameScriptAndSeedGiveTheSameState) {
     RunResult second = Run(script, b);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
+}
+
+// The privacy dialog's link: a headless run names it on the error stream and hands it to no
+// launcher, neither the browser nor one installed before the run.
+TEST_F(HeadlessTest, LinksAreNamedNotOpened) {
+    std::vector<std::string> launched;
+    platform::Application::SetUrlLauncher([&launched](const std::vector<std::string>& argv) {
+        launched = argv;
+        return true;
+    });
+    RunResult r = Run("frames 3\ntap PrivacyPolicy\nframes 2\ntap PrivacyPolicyYes\nframes 2\n"
+                      "expect dialogs.0 == OpenPrivacyPolicy\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("bayside: headless, link not opened: https://"), std::string::npos) << r.err;
+    EXPECT_TRUE(launched.empty());
 }
 
 }  // namespace
