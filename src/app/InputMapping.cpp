@@ -79,7 +79,8 @@ InputMapping::InputMapping() {
     hold({}, {}, {"FireButton"}, rt)->onlyWhenNotDriving = true;
     hold({}, {}, {"AimButton"}, lt)->onlyWhenNotDriving = true;
     hold({"f"}, {P::Y}, {"SwitchCarButton"});
-    hold({"escape"}, {P::Start}, {"PauseButton"});
+    // Escape backs out: a page's close button, then the pause menu's resume, else it pauses.
+    hold({"escape"}, {P::Start}, {"X", "SettingsX", "PauseResume", "PauseButton"});
     hold({"c"}, {P::RightStick}, {"CameraButton"});
     hold({"q"}, {P::X}, {"WeaponButton"});
     hold({"r"}, {P::B}, {"ReloadButton"});

@@ -24,7 +24,8 @@ namespace app {
 //   right mouse drag
 //   right mouse click, LT          "AimButton"        left ctrl, RT         "FireButton"
 //   space, A                       "HandbrakeButton" while it shows, else "JumpButton"
-//   F, Y                           "SwitchCarButton"  escape, start         "PauseButton"
+//   F, Y                           "SwitchCarButton"  escape, start         "PauseButton", or while a
+//                                                     menu shows its "X"/"SettingsX" close or "PauseResume"
 //   C, right stick click           "CameraButton"     Q, X                  "WeaponButton"
 //   R, B                           "ReloadButton"     left shift, left stick click  "CrouchButton"
 //

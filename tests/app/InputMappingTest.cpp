@@ -111,6 +111,24 @@ TEST_F(InputMappingTest, KeysAndPadButtonsClickTheirOnScreenButtons) {
     }
 }
 
+// With the pause menu up (it covers the pause button), Escape resumes instead.
+TEST_F(InputMappingTest, EscapeResumesWhenThePauseMenuShows) {
+    {
+        Scene::BuildScope build(scene());
+        UIBuilder ui(scene());
+        Canvas& menu = ui.AddCanvas("Menu", 5);
+        ui.AddImage(menu, "Dimmer", UIRect::Fill(), Color(0, 0, 0, 0.5f));
+        ui.AddButton(menu, "PauseResume", UIRect::At(UIAnchor::Top, {0, -110}, {400, 88}), "RESUME", Color::white(),
+                     [this] { ++clicks["PauseResume"]; });
+    }
+    map.SetKey("escape", true);
+    Step();
+    map.SetKey("escape", false);
+    Step(2);
+    EXPECT_EQ(clicks["PauseResume"], 1);
+    EXPECT_EQ(clicks["PauseButton"], 0);
+}
+
 TEST_F(InputMappingTest, MovementKeysHoldAFingerOnTheStickPushedTheirWay) {
     const Vector2 centre = Centre("StickArea");
     map.SetKey("d", true);
