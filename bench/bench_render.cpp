@@ -1,6 +1,7 @@
 // Frame time and draw calls of the renderer for 2000 boxes in 8 materials, drawn one renderer
-// piece at a time and merged by material (instanced), side by side. Software GL timings vary
-// with the number of rasteriser threads: set LP_NUM_THREADS for comparable runs.
+// piece at a time and merged by material (instanced), side by side; and a frame of the game's
+// city with its people and the HUD. Software GL timings vary with the number of rasteriser
+// threads: set LP_NUM_THREADS for comparable runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "app/Screenshot.h"
+#include "content/Content.h"
+#include "core/StartScreenScript.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -16,6 +19,9 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Screen.h"
 #include "render/SceneRenderer.h"
 
 using namespace platform;
@@ -81,6 +87,37 @@ void BM_Render2000Boxes(benchmark::State& state) {
     SceneManager::Reset();
 }
 BENCHMARK(BM_Render2000Boxes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game scene after a second of play (traffic out, people walking, the HUD up), drawn
+// without stepping the world between frames, so only the renderer's own cost is timed. At
+// 160 x 90 the rasteriser has little to do and the time is mostly the CPU side.
+void BM_RenderGameScene(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SceneManager::Reset();
+    QualitySettings::Reset();
+    Time::Reset();
+    Screen::SetSize(w, h);
+    content::RegisterContent();
+    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+        state.SkipWithError("the game scene is not registered");
+        return;
+    }
+    FrameLoop loop;
+    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
+    Scene& scene = *SceneManager::GetActiveScene();
+    SceneRenderer* r = Renderer(state);
+    if (!r) return;
+    // Uploads, glyph baking and the driver's first shader variants stay out of the timing.
+    for (int i = 0; i < 3; ++i) r->RenderOffscreen(scene, w, h);
+    for (auto _ : state) r->RenderOffscreen(scene, w, h);
+    const RenderStats& s = r->stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["pieces"] = s.instances;
+    state.counters["ui_quads"] = s.uiQuads;
+    state.counters["cpu_ms"] = s.cpuMs;
+    SceneManager::Reset();
+}
+BENCHMARK(BM_RenderGameScene)->Args({kWidth, kHeight})->Args({160, 90})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
