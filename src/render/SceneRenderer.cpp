@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/BoundsMath.h"
@@ -113,6 +114,12 @@ struct Item {
     float distance;
 };
 
+// A rig's boxes placed in the world (model matrix and colour each) for one pose epoch.
+struct RigPose {
+    int epoch = -1;
+    std::vector<std::pair<Matrix4x4, Color>> parts;
+};
+
 struct Sun {
     const Light* light = nullptr;
     Vector3 direction{0.3f, -0.8f, 0.5f};
@@ -136,6 +143,10 @@ struct SceneRenderer::Impl {
     bool ready = false;
     bool batching = true;
     int frame = 0;
+    // Bumped by every frame and every lone camera render: the shadow pass and all cameras of
+    // one frame share a rig's pose, a camera drawn between frames poses afresh.
+    int poseEpoch = 0;
+    std::unordered_map<const CharacterRig*, RigPose> rigPoses;
     std::string overlay;
     RenderStats stats;
     std::vector<Item> opaque, transparent, casters;
@@ -153,6 +164,7 @@ struct SceneRenderer::Impl {
     void Gather(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes);
     void GatherRigs(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes,
                     std::vector<Item>& out, bool forShadow);
+    const RigPose& PoseOf(const CharacterRig& rig, const Matrix4x4& model);
     bool ShadowPass(RenderWorld& world, const Camera& cam, const Vector3& camPos, const Vector3& camFwd, float aspect);
     void DrawItems(std::vector<Item>& items, GlShader& shader, bool group, bool shadowPass);
     void SetMaterial(const Material& m, bool receiveShadows);
@@ -242,6 +254,7 @@ void SceneRenderer::RenderFrame(Scene& scene, int width, int height, unsigned fr
     if (!d.ready) return;
     auto t0 = std::chrono::steady_clock::now();
     ++d.frame;
+    ++d.poseEpoch;
     d.stats = RenderStats();
     width = std::max(1, width);
     height = std::max(1, height);
@@ -274,6 +287,7 @@ void SceneRenderer::RenderFrame(Scene& scene, int width, int height, unsigned fr
     if (d.frame % 120 == 0) {
         d.meshes.Collect(d.frame);
         d.textures.Collect(d.frame);
+        std::erase_if(d.rigPoses, [&](const auto& kv) { return kv.second.epoch != d.poseEpoch; });
     }
     glBindVertexArray(0);
     d.stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -287,6 +301,7 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     glGetIntegerv(GL_VIEWPORT, vp);
     const auto& t = d.textures.RenderTarget(*camera.targetTexture, d.frame);
+    ++d.poseEpoch;  // the animators may have moved on since the last frame
     d.DrawCamera(world, camera, t.width, t.height, t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     glViewport(vp[0], vp[1], vp[2], vp[3]);
@@ -428,11 +443,19 @@ void SceneRenderer::Impl::GatherRigs(RenderWorld& world, const Camera& cam, cons
             continue;
         }
         float dist = Vector3::Distance(camPos, b.center);
-        for (const CharacterRig::Part& p : rig->Pose()) {
-            Matrix4x4 m = model * Matrix4x4::TRS(p.position, p.rotation, p.size);
-            out.push_back(Item{box, 0, rigMaterial.get(), m, p.color, true, dist});
-        }
+        for (const auto& [m, color] : PoseOf(*rig, model).parts)
+            out.push_back(Item{box, 0, rigMaterial.get(), m, color, true, dist});
     }
+}
+
+const RigPose& SceneRenderer::Impl::PoseOf(const CharacterRig& rig, const Matrix4x4& model) {
+    RigPose& pose = rigPoses[&rig];
+    if (pose.epoch == poseEpoch) return pose;
+    pose.epoch = poseEpoch;
+    pose.parts.clear();
+    for (const CharacterRig::Part& p : rig.Pose())
+        pose.parts.emplace_back(model * Matrix4x4::TRS(p.position, p.rotation, p.size), p.color);
+    return pose;
 }
 
 void SceneRenderer::Impl::EnsureShadowMap(int size) {

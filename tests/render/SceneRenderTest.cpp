@@ -1,10 +1,13 @@
 #include <memory>
 
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/Scene.h"
 #include "render/SceneRenderer.h"
 #include "RenderFixture.h"
@@ -180,6 +183,41 @@ TEST_F(RenderTest, EachSubMeshDrawsWithItsOwnMaterial) {
     EXPECT_LT(left.g, 0.1f);
     EXPECT_GT(right.g, 0.9f);
     EXPECT_LT(right.r, 0.1f);
+}
+
+// The pose is shared by the shadow pass and the cameras of a frame, but a camera rendered on
+// its own between frames (a screenshot, a map refresh) must see the rig as it is now.
+TEST_F(RenderTest, CameraRenderedBetweenFramesSeesTheRigAsItIsNow) {
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    CharacterRig* rig = nullptr;
+    Camera* side = nullptr;
+    Load([&](Scene& s) {
+        AddSun(s, {0.3f, -1, 0.5f}, LightShadows::Hard);
+        AddCamera(s, {0, 1.2f, -4}, {0, 1.0f, 0});
+        rig = s.CreateObject("Person").AddComponent<CharacterRig>();
+        rig->shirtColor = Color(0.1f, 0.2f, 0.9f);
+        SceneObject& o = s.CreateObject("SideCamera");
+        o.transform().SetPosition({0, 1.15f, -3});
+        o.transform().LookAt({0, 1.15f, 0});
+        side = o.AddComponent<Camera>();
+        side->clearFlags = CameraClearFlags::SolidColor;
+        side->backgroundColor = Color::black();
+        side->targetTexture = target;
+    });
+    auto blue = [](const Color& c) { return c.b > 2 * c.r && c.b > 2 * c.g; };
+    auto red = [](const Color& c) { return c.r > 2 * c.g && c.r > 2 * c.b; };
+    ASSERT_TRUE(Draw("rig_blue_shirt"));
+    EXPECT_TRUE(blue(AtWorld(*Camera::main(), {0, 1.15f, 0})));
+    Texture2D copy(1, 1);
+    ASSERT_TRUE(copy.ReadPixels(*target));
+    EXPECT_TRUE(blue(copy.GetPixel(32, 32)));
+
+    rig->shirtColor = Color(0.9f, 0.1f, 0.1f);
+    side->Render();
+    ASSERT_TRUE(copy.ReadPixels(*target));
+    EXPECT_TRUE(red(copy.GetPixel(32, 32))) << "the lone render poses the rig afresh";
+    ASSERT_TRUE(Draw("rig_red_shirt"));
+    EXPECT_TRUE(red(AtWorld(*Camera::main(), {0, 1.15f, 0}))) << "and so does the next frame";
 }
 
 }  // namespace
