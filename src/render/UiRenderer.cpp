@@ -164,11 +164,14 @@ void UiRenderer::Triangle(const Vector2 p[3], const Vector2 uv[3], const Color& 
     for (int k = 0; k < 3; ++k) batch_.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
 }
 
-void UiRenderer::DrawText(const std::string& raw, float pixelSize, int alignment, bool wrap, bool clip,
-                          float lineSpacing, Vector2 origin, Vector2 axisX, Vector2 axisY, float w, float h,
-                          const Color& color, bool bold) {
+void UiRenderer::Layout(const std::string& raw, float pixelSize, int alignment, bool wrap, bool clip,
+                        float lineSpacing, float w, float h, bool bold, TextLayout& out) {
+    out.face = nullptr;
+    out.lines.clear();
+    out.quads.clear();
     const FontAtlas::Face* face = font_.FaceFor(pixelSize);
     if (!face || raw.empty()) return;
+    out.face = face;
     // Glyphs were baked at a whole pixel size; scale them to the exact one asked for.
     const float k = pixelSize / static_cast<float>(face->pixelSize);
     std::vector<std::string> lines = Wrap(*face, raw, wrap, w / k);
@@ -183,16 +186,13 @@ void UiRenderer::DrawText(const std::string& raw, float pixelSize, int alignment
         top = (h + blockH) * 0.5f;
     else
         top = blockH;
-    const bool axisAligned = std::fabs(axisX.y) < 1e-4f && std::fabs(axisY.x) < 1e-4f;
-    Use(Mode::Glyph, face->texture);
     for (size_t li = 0; li < lines.size(); ++li) {
         float baseline = top - asc - lineH * static_cast<float>(li);
         // Lines past the bottom are cut (the first always shows, so a tight rect still reads).
         if (clip && li > 0 && baseline + desc < -0.5f) break;
         float lw = FontAtlas::Measure(*face, lines[li]) * k;
         float pen = col == 0 ? 0.0f : (col == 1 ? (w - lw) * 0.5f : w - lw);
-        Vector2 lineOrigin = origin + axisX * pen + axisY * baseline;
-        if (axisAligned) lineOrigin = Vector2(std::round(lineOrigin.x), std::round(lineOrigin.y));
+        LaidLine line{pen, baseline, out.quads.size(), 0};
         float x = 0;
         const std::string& s = lines[li];
         for (size_t i = 0; i < s.size();) {
@@ -200,16 +200,65 @@ void UiRenderer::DrawText(const std::string& raw, float pixelSize, int alignment
             if (g->x1 > g->x0) {
                 for (int pass = 0; pass < (bold ? 2 : 1); ++pass) {
                     float bx = x + static_cast<float>(pass) * std::max(1.0f, pixelSize / 24.0f);
-                    auto at = [&](float lx, float ly) { return lineOrigin + axisX * lx + axisY * ly; };
-                    Vector2 p[4] = {at(bx + g->x0 * k, g->y0 * k), at(bx + g->x0 * k, g->y1 * k),
-                                    at(bx + g->x1 * k, g->y1 * k), at(bx + g->x1 * k, g->y0 * k)};
-                    Vector2 uv[4] = {{g->u0, g->v0}, {g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}};
-                    Quad(p, uv, color);
+                    out.quads.push_back(
+                        {bx + g->x0 * k, g->y0 * k, bx + g->x1 * k, g->y1 * k, g->u0, g->v0, g->u1, g->v1});
                 }
             }
             x += g->advance * k;
         }
+        line.count = out.quads.size() - line.first;
+        out.lines.push_back(line);
     }
+}
+
+void UiRenderer::Emit(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY, const Color& color) {
+    if (!layout.face) return;
+    const bool axisAligned = std::fabs(axisX.y) < 1e-4f && std::fabs(axisY.x) < 1e-4f;
+    Use(Mode::Glyph, layout.face->texture);
+    for (const LaidLine& line : layout.lines) {
+        Vector2 lineOrigin = origin + axisX * line.pen + axisY * line.baseline;
+        if (axisAligned) lineOrigin = Vector2(std::round(lineOrigin.x), std::round(lineOrigin.y));
+        auto at = [&](float lx, float ly) { return lineOrigin + axisX * lx + axisY * ly; };
+        for (size_t q = line.first; q < line.first + line.count; ++q) {
+            const GlyphQuad& g = layout.quads[q];
+            Vector2 p[4] = {at(g.x0, g.y0), at(g.x0, g.y1), at(g.x1, g.y1), at(g.x1, g.y0)};
+            Vector2 uv[4] = {{g.u0, g.v0}, {g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}};
+            Quad(p, uv, color);
+        }
+    }
+}
+
+const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Text& text, const TextKey& key, int frame) {
+    CachedText& cached = textCache_[&text];
+    const bool fresh = cached.lastFrame != 0 && cached.key == key;
+    cached.lastFrame = frame;
+    if (fresh) return cached.layout;
+    cached.key = key;
+    const float wPx = key.width, hPx = key.height, scale = key.scale;
+    std::string s = key.richText ? StripTags(key.text) : key.text;
+    float size = static_cast<float>(key.fontSize);
+    if (key.bestFit) {
+        // Largest size whose wrapped lines fit the rect.
+        size = static_cast<float>(key.minSize);
+        for (int fs = key.maxSize; fs >= key.minSize; fs -= 1) {
+            const FontAtlas::Face* f = font_.FaceFor(static_cast<float>(fs) * scale);
+            if (!f) break;
+            float kk = static_cast<float>(fs) * scale / static_cast<float>(f->pixelSize);
+            auto lines = Wrap(*f, s, !key.horizontalOverflow, wPx / kk);
+            float widest = 0;
+            for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*f, l) * kk);
+            float hNeeded = f->lineHeight * kk * key.lineSpacing * static_cast<float>(lines.size());
+            if (hNeeded <= hPx + 0.5f && widest <= wPx + 0.5f) {
+                size = static_cast<float>(fs);
+                break;
+            }
+        }
+    }
+    const auto style = static_cast<Text::FontStyle>(key.style);
+    bool bold = style == Text::FontStyle::Bold || style == Text::FontStyle::BoldAndItalic;
+    Layout(s, size * scale, key.alignment, !key.horizontalOverflow, !key.verticalOverflow, key.lineSpacing, wPx, hPx,
+           bold, cached.layout);
+    return cached.layout;
 }
 
 void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCache& textures, int frame,
@@ -235,28 +284,21 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
             if (wPx < 1e-3f || hPx < 1e-3f) continue;
             // Canvas units to pixels along the rect (canvas scale times the rect's own scale).
             float scale = local.width > 1e-4f ? wPx / local.width : 1.0f;
-            std::string s = text->richText ? StripTags(text->text) : text->text;
-            float size = static_cast<float>(text->fontSize);
-            if (text->resizeTextForBestFit) {
-                // Largest size whose wrapped lines fit the rect.
-                size = static_cast<float>(text->resizeTextMinSize);
-                for (int fs = text->resizeTextMaxSize; fs >= text->resizeTextMinSize; fs -= 1) {
-                    const FontAtlas::Face* f = font_.FaceFor(static_cast<float>(fs) * scale);
-                    if (!f) break;
-                    float kk = static_cast<float>(fs) * scale / static_cast<float>(f->pixelSize);
-                    auto lines = Wrap(*f, s, !text->horizontalOverflow, wPx / kk);
-                    float widest = 0;
-                    for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*f, l) * kk);
-                    float hNeeded = f->lineHeight * kk * text->lineSpacing * static_cast<float>(lines.size());
-                    if (hNeeded <= hPx + 0.5f && widest <= wPx + 0.5f) {
-                        size = static_cast<float>(fs);
-                        break;
-                    }
-                }
-            }
-            bool bold = text->fontStyle == Text::FontStyle::Bold || text->fontStyle == Text::FontStyle::BoldAndItalic;
-            DrawText(s, size * scale, static_cast<int>(text->alignment), !text->horizontalOverflow,
-                     !text->verticalOverflow, text->lineSpacing, bl, ex / wPx, ey / hPx, wPx, hPx, c, bold);
+            const TextKey key{text->text,
+                              text->fontSize,
+                              text->resizeTextMinSize,
+                              text->resizeTextMaxSize,
+                              static_cast<int>(text->alignment),
+                              static_cast<int>(text->fontStyle),
+                              text->lineSpacing,
+                              wPx,
+                              hPx,
+                              scale,
+                              text->richText,
+                              text->resizeTextForBestFit,
+                              text->horizontalOverflow,
+                              text->verticalOverflow};
+            Emit(LayoutOf(*text, key, frame), bl, ex / wPx, ey / hPx, c);
             continue;
         }
 
@@ -323,6 +365,8 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
     End();
     stats.uiQuads += quads_;
     stats.drawCalls += draws_;
+    // Texts not drawn for a while (hidden, destroyed) let go of their layouts.
+    if (frame % 120 == 0) std::erase_if(textCache_, [&](const auto& kv) { return kv.second.lastFrame != frame; });
 }
 
 void UiRenderer::DrawOverlay(const std::string& text, int width, int height, RenderStats& stats) {
@@ -340,8 +384,10 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height, Ren
         Vector2 uv[4] = {};
         Use(Mode::Color, 0);
         Quad(p, uv, Color(0, 0, 0, 0.6f));
-        DrawText(text, size, 0, false, false, 1.0f, {6, static_cast<float>(height) - h + 4}, {1, 0}, {0, 1}, w,
-                 h - 8, Color(1, 1, 0.85f, 1), false);
+        // Changes every frame (timings): laid out afresh each time.
+        TextLayout layout;
+        Layout(text, size, 0, false, false, 1.0f, w, h - 8, false, layout);
+        Emit(layout, {6, static_cast<float>(height) - h + 4}, {1, 0}, {0, 1}, Color(1, 1, 0.85f, 1));
     }
     End();
     stats.uiQuads += quads_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -12,6 +13,7 @@
 namespace platform {
 
 class Scene;
+class Text;
 class GlTextureCache;
 struct RenderStats;
 
@@ -45,10 +47,43 @@ private:
     // Corners in order bottom-left, top-left, top-right, bottom-right.
     void Quad(const Vector2 p[4], const Vector2 uv[4], const Color& c);
     void Triangle(const Vector2 p[3], const Vector2 uv[3], const Color& c);
-    // Lays out and draws `text` into the box spanned by origin + axisX*[0,w] + axisY*[0,h]
-    // (pixels). Returns the height it used.
-    void DrawText(const std::string& text, float pixelSize, int alignment, bool wrap, bool clip, float lineSpacing,
-                  Vector2 origin, Vector2 axisX, Vector2 axisY, float w, float h, const Color& color, bool bold);
+
+    // Glyph quads of a text laid out in a w x h box, independent of where the box sits on
+    // screen, so that they can be kept while the text and its box stay the same.
+    struct GlyphQuad {
+        float x0, y0, x1, y1;  // pixels from the line origin along the box axes
+        float u0, v0, u1, v1;
+    };
+    struct LaidLine {
+        float pen, baseline;  // line origin in the box, pixels from its bottom-left
+        size_t first, count;  // its quads
+    };
+    struct TextLayout {
+        const FontAtlas::Face* face = nullptr;  // null: nothing to draw
+        std::vector<LaidLine> lines;
+        std::vector<GlyphQuad> quads;
+    };
+    // Everything of a Text and its rect that its layout depends on.
+    struct TextKey {
+        std::string text;
+        int fontSize, minSize, maxSize, alignment, style;
+        float lineSpacing, width, height, scale;  // box in pixels, pixels per canvas unit
+        bool richText, bestFit, horizontalOverflow, verticalOverflow;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct CachedText {
+        TextKey key;
+        TextLayout layout;
+        int lastFrame = 0;
+    };
+
+    // Lays out `text` into a w x h box (pixels).
+    void Layout(const std::string& text, float pixelSize, int alignment, bool wrap, bool clip, float lineSpacing,
+                float w, float h, bool bold, TextLayout& out);
+    // Places a layout's quads in the box spanned by origin + axisX*[0,w] + axisY*[0,h].
+    void Emit(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY, const Color& color);
+    // The layout of a Text, from the cache while its key is unchanged.
+    const TextLayout& LayoutOf(const Text& text, const TextKey& key, int frame);
 
     GlShader shader_;
     FontAtlas font_;
@@ -58,6 +93,7 @@ private:
     Mode mode_ = Mode::Color;
     unsigned texture_ = 0;
     int quads_ = 0, draws_ = 0;
+    std::unordered_map<const Text*, CachedText> textCache_;
 };
 
 }  // namespace platform

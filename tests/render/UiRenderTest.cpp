@@ -75,6 +75,42 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectAtItsAlignment) {
     EXPECT_EQ(Count(0, 0, W, H, Bright), rotatedInside);
 }
 
+// Layouts are kept between frames: whatever they depend on must still show at once.
+TEST_F(RenderTest, TextIsLaidOutAgainWhenItsStringOrRectChanges) {
+    Text* text = nullptr;
+    Load([&](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& c = ui.AddCanvas("HUD");
+        text = &ui.AddText(c, "Label", UIRect::At(UIAnchor::Center, {0, 0}, {480, 120}), "HELLO", 40,
+                           Text::Anchor::UpperLeft, Color::white());
+    });
+    ASSERT_TRUE(Draw("text_once"));
+    const int once = Count(0, 0, W, H, Bright);
+    ASSERT_GT(once, 40);
+    ASSERT_TRUE(Draw("text_once_again"));
+    EXPECT_EQ(Count(0, 0, W, H, Bright), once) << "the kept layout draws the same";
+
+    text->text = "HELLO HELLO";
+    ASSERT_TRUE(Draw("text_twice"));
+    const int twice = Count(0, 0, W, H, Bright);
+    EXPECT_GT(twice, once * 1.8f) << "the new string is drawn";
+    Box box = ScreenBox(*text->rectTransform());
+    const int midY = (box.y0 + box.y1) / 2;
+    EXPECT_EQ(Count(0, 0, W, midY, Bright), 0) << "on one line";
+
+    // A narrower rect wraps the second word onto a line of its own.
+    text->rectTransform()->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 160);
+    ASSERT_TRUE(Draw("text_wrapped"));
+    box = ScreenBox(*text->rectTransform());
+    EXPECT_GT(Count(box.x0, 0, box.x1, midY, Bright), 20) << "the second line";
+    EXPECT_EQ(Count(0, 0, W, H, Bright), Count(box.x0, box.y0, box.x1, box.y1, Bright)) << "inside the rect";
+
+    text->text = "";
+    ASSERT_TRUE(Draw("text_empty"));
+    EXPECT_EQ(Count(0, 0, W, H, Bright), 0);
+}
+
 TEST_F(RenderTest, OverlayTextSitsInTheTopLeftCorner) {
     Load([](Scene& s) { BlackCamera(s); });
     auto* renderer = app::OffscreenRenderer(nullptr);
