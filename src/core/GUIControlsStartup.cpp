@@ -17,6 +17,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Screen.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/Button.h"
@@ -445,7 +446,7 @@ void GUIControls::ApplyTrafficDensity() {
 }
 
 void GUIControls::ApplyTallScreenLayout() {
-    float ratio = static_cast<float>(platform::Device::ScreenHeight()) / static_cast<float>(platform::Device::ScreenWidth());
+    float ratio = static_cast<float>(platform::Screen::height()) / static_cast<float>(platform::Screen::width());
     if (ratio <= kTallScreenRatio) return;
     SetAnchored(HubLookup::ObjectOf(PauseButtonNew), {-450, -55});
     SetAnchored(HubLookup::ObjectOf(CameraButton), {-450, -165});

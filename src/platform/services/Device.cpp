@@ -1,7 +1,5 @@
 #include "platform/services/Device.h"
 
-#include "platform/ui/Screen.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -99,9 +97,5 @@ std::optional<ProcessorInfo> Device::ParseProcessor(std::string_view text) {
     return info;
 }
 
-// One screen size for the whole engine: the UI's Screen holds it.
-int Device::ScreenWidth() { return Screen::width(); }
-int Device::ScreenHeight() { return Screen::height(); }
-void Device::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 }  // namespace platform

@@ -25,11 +25,6 @@ class Device {
     static ProcessorInfo DetectProcessor();
     // "COUNTxMHZ" with both parts positive integers (e.g. "8x2400"); empty otherwise.
     static std::optional<ProcessorInfo> ParseProcessor(std::string_view text);
-
-    // Pixels; 1280x720 until the app sets the real size.
-    static int ScreenWidth();
-    static int ScreenHeight();
-    static void SetScreenSize(int width, int height);
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Screen.h"
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/RemoteConfig.h"
@@ -58,13 +59,13 @@ protected:
         platform::QualitySettings::Reset();
         platform::AudioListener::pause = false;
         platform::Device::SetProcessor(4, 1800);
-        platform::Device::SetScreenSize(1280, 720);
+        platform::Screen::SetSize(1280, 720);
         content::RegisterContent();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         platform::Device::ResetProcessor();
-        platform::Device::SetScreenSize(1280, 720);
+        platform::Screen::SetSize(1280, 720);
         platform::PreferenceStore::Instance().OpenInMemory();
         platform::RemoteConfig::Instance().Clear();
         platform::Log::SetPrintEnabled(true);

@@ -176,12 +176,12 @@ TEST(TotalCarsLimit, FollowsTheStoredSpawnInterval) {
 
 TEST_F(CoreFixture, TallScreensMoveTheTopButtons) {
     // 1280 x 800 is 0.625 high per unit of width: still the landscape layout.
-    platform::Device::SetScreenSize(1280, 800);
+    platform::Screen::SetSize(1280, 800);
     GUIControls& g = StartGame();
     const platform::Vector2 pause = Anchored(g.PauseButtonNew);
     EXPECT_NE(pause, (platform::Vector2{-450, -55}));
 
-    platform::Device::SetScreenSize(1024, 768);
+    platform::Screen::SetSize(1024, 768);
     GUIControls& tall = Reload();
     EXPECT_EQ(Anchored(tall.PauseButtonNew), (platform::Vector2{-450, -55}));
     EXPECT_EQ(Anchored(tall.CameraButton), (platform::Vector2{-450, -165}));
