@@ -179,6 +179,12 @@ public:
             c_.op = ScriptOp::Teleport;
             return Args(3, error) && Number(1, c_.x, error) && Number(2, c_.y, error) && Number(3, c_.z, error);
         }
+        if (cmd == "face") {
+            c_.op = ScriptOp::Face;
+            if (w_.size() < 2) return Fail(error, "needs an object NAME");
+            c_.name = Join(w_, 1);
+            return true;
+        }
         if (cmd == "state") {
             c_.op = ScriptOp::State;
             return Args(0, error);

@@ -22,6 +22,7 @@ enum class ScriptOp {
     KeyDown,       // name (lower case)
     KeyUp,         // name
     Teleport,      // x, y, z
+    Face,          // name: turn the player and the follow camera towards the nearest such object
     State,
     Expect,        // name = path, compare, value
     Screenshot,    // name = file

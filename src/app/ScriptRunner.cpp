@@ -8,6 +8,7 @@
 #include "app/ScriptScreenshot.h"
 #include "app/ScriptTouchTarget.h"
 #include "app/StateJson.h"
+#include "content/ScenarioCommands.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -285,6 +286,11 @@ int ScriptRunner::Run(const Script& script, std::ostream& out, std::ostream& err
                 if (!player) return fail("teleport: no active object named 'Player'");
                 player->transform().SetPosition(
                     {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
+                break;
+            }
+            case ScriptOp::Face: {
+                std::string error;
+                if (!content::ScenarioFace(c.name, error)) return fail("face: " + error);
                 break;
             }
             case ScriptOp::State:

@@ -45,7 +45,3 @@ void GUIControls::OceanDrainStep() {
         SetOceanTotals = false;
     }
 }
-
-// The aim and weapon buttons are minimal for now: the weapons feature fills them in later.
-void GUIControls::OnAimButtonClick() {}
-void GUIControls::OnWeaponButtonClick() {}

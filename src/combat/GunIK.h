@@ -1,21 +1,170 @@
 #pragma once
 
-#include "platform/scene/Behaviour.h"
+#include <array>
+#include <string>
+#include <vector>
 
-// The player's weapons and aiming. Minimal for now: the weapons feature fills it in later.
+#include "combat/WeaponTable.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+#include "platform/services/StateRegistry.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+class Text;
+class Slider;
+class Image;
+class Button;
+class Camera;
+class Animator;
+class AudioSource;
+class ParticleSystem;
+}  // namespace platform
+
+// The player's ten weapons, on the player: ownership and ammunition, selecting and reloading,
+// aiming, firing and hits, the soft target lock, and the hands on the weapon in the animation
+// pass. The counts and flags are statics so that the store, the save and the missions read
+// and change them directly.
 class GunIK : public platform::Behaviour {
 public:
-    static inline int PistolAmmo = 0;   // cartridges in the pistol's clip
-    static inline int PistolClips = 0;  // spare clips
+    template <class T>
+    using Ref = platform::Ref<T>;
+
+    // ---- Ammunition and ownership (statics, kept for the whole run) ----
+    static inline int PistolAmmo = 10, PistolClips = 3;
+    static inline int M10Ammo = 0, M10Clips = 0, UMGAmmo = 0, UMGClips = 0, BM4Ammo = 0, BM4Clips = 0;
+    static inline int M500Ammo = 0, M500Clips = 0, M4Ammo = 0, M4Clips = 0, AKAmmo = 0, AKClips = 0;
+    static inline int M700Ammo = 0, M700Clips = 0, SDVAmmo = 0, SDVClips = 0, M82Ammo = 0, M82Clips = 0;
+    static inline std::vector<int> OwnWeapon;  // 1 = owned, by weapon index; entry 0 always 1
+    static inline bool Reloading = false;
+    // Cartridges in the clip and spare clips of weapon `index` (0 to 9).
+    static int& Ammo(int index);
+    static int& Clips(int index);
+
+    // ---- Request flags and shared state (statics) ----
+    static inline int GunInt = 0;  // selected weapon; a new scene starts with the pistol
+    static inline bool GunButtonClicked = false;  // fire button held
     static inline bool IsAiming = false;
-    static inline bool SetAim = false;  // request to toggle aiming
-    static inline int GunInt = 0;       // current weapon index 0 to 9
+    static inline bool SetAim = false;            // request to toggle aiming
+    static inline bool ResetWeaponAim = false;    // request to re-apply the held pose
     // Crouch handshake with the player input: the crouch button raises CrouchClicked, the input
     // toggles and raises SetCrouch or ResetCrouch.
     static inline bool CrouchClicked = false, SetCrouch = false, ResetCrouch = false, Crouching = false;
+    static inline bool EnterCar = false;  // request to lower and put the weapon away for a vehicle
+    static inline bool SetCarIK = false;  // the left hand is on a car door
+    static inline bool RifleAim = false;  // the scope is looking: shots go through the scope camera
 
-    void OnSetSwimmingWeapon() { GunInt = 0; }  // selects the pistol
-    void ResetLock() {}                         // releases the aim lock
+    // Back to the values of a fresh process (tests start from there).
+    static void ResetStatics();
 
-    void UpdateAmmoText() {}
+    // ---- Scene settings ----
+    int TotalWeapons = weapons::kCount;
+    uint32_t BulletMask = 0;  // layers shots and the lock ray hit; 0: found from the layer names at start
+    std::string BulletHit = "BulletHit";   // decal template
+    std::string HitAudio = "HitAudio";     // metal-hit sound template
+    std::string SparkEffect = "Sparks";    // spark template
+    Ref<platform::Transform> lookObj;      // where the head looks while aiming
+    bool PlayerShot = false;               // all hand and look weights 0
+
+    // ---- Found at start ----
+    std::vector<Ref<platform::SceneObject>> Weapons;
+    std::vector<Ref<platform::Transform>> RightTargets, LeftTargets;
+    std::vector<Ref<platform::ParticleSystem>> Flashes;
+    std::vector<platform::AudioClipPtr> FireClips;  // PistolAudio ... M82Audio
+    Ref<platform::SceneObject> ReloadClip;
+    Ref<platform::Transform> OriginalGP, ReloadGP;
+    Ref<platform::Text> AmmoText, ReloadingText;
+    Ref<platform::Slider> RifleSlider;
+    Ref<platform::Image> AimTexture;
+    Ref<platform::Camera> Camera1, RifleCamera;
+    Ref<platform::Transform> CameraTransform;
+    Ref<platform::SceneObject> WeaponButtons;  // fire and reload, shown only while aiming
+    Ref<platform::Button> CrouchButton, AimButton, ReloadButton;
+    Ref<platform::SceneObject> GUI;
+    Ref<platform::Animator> animator;
+
+    // ---- Instance state ----
+    float ReloadTimer = 2;  // seconds left of the running reload
+    bool IsRifle = false;
+    bool ikActive = false;
+    std::vector<float> StartWeaponPos, CurrentWeaponPos;  // recoil rest and current depth, per weapon
+    bool ResetWeapon = false;                             // the recoil is returning
+    bool SetIK = false;      // latch that makes SetAim a toggle
+    bool CrouchAim = false;  // aiming before the crouch: aiming returns after it
+    // This frame's fire request per weapon (StartPistolTimer ... StartM82Timer).
+    std::array<bool, weapons::kCount> StartWeaponTimer{};
+    bool StartFireTimer = false;
+    float FireTimer = 0;
+    platform::RaycastHit hit;  // the last shot's hit; valid during the shot only
+    bool HitSomething = false;
+    // Target lock: free, locked, or paused after a release.
+    bool LockAim = false;
+    Ref<platform::Transform> RotationTarget;
+    float LockOffset = 0;
+    Ref<platform::Transform> RotationCube;
+    float LockAimTimer = 0;  // 0 at start: the first pause ends at once
+    bool StartLockAimTimer = false;
+    int ShotsFired = 0;  // for the state dump
+
+    void Start() override;
+    void Update() override;
+    void OnAnimatorIK(int layer) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // ---- Catalogue, selection, reload (GunIK.cpp) ----
+    void ResetWeapons();
+    void UpdateAmmoText();
+    void ReloadWeapon();
+    void SetReload();
+    static void ResetAmmo();
+    void OnReloadButtonClick();
+    void OnWeaponClick();
+    void OnGetRifle(int index);
+    void OnSetSwimmingWeapon();
+    void SetPistol();
+    void ShowBuyAmmo();
+    void DropWeapon();
+    int GetWeaponDamage(float distance) const { return weapons::Damage(GunInt, distance); }
+    static bool GetIsRifle(int index) { return weapons::IsRifle(index); }
+    int GetWeaponInt() const { return GunInt < TotalWeapons ? GunInt + 1 : 1; }
+    platform::SceneObject* SelectedWeapon() const;
+    platform::SceneObject* WeaponAt(int index) const;
+
+    // ---- Aiming, firing, hits (GunIKFire.cpp) ----
+    void OnFireWeapon(float range);
+    bool HitLayers() const;
+    void OnCarHit(int damage);
+    void OnMotorHit(int damage);
+    void OnEnemyHit(int damage, float height);
+    void OnGangMemberHit(int damage, float height);
+    void OnEnemy1Killed();
+    void GetTargetHit();
+    void SetLockAim();
+    void ResetLock();
+    void OnEnterAim();
+    void OnResetEnterAim();
+    void OnCrouchButtonClick();
+    // Lowers and puts the weapon away because a vehicle is being entered (the EnterCar request).
+    void PutAwayForVehicle();
+
+private:
+    void FindScene();
+    void ReadStoredCounts();
+    void ReloadStep();
+    void AimToggleStep();
+    void CrouchSteps();
+    void RecoilStep();
+    void FireStep();
+    void ShowOnly(int index);
+    void ShowScopeSlider(bool on);
+    void TurnCrouchIconBack();
+    void Pose(platform::SceneObject& w, platform::Transform* parent, const weapons::Pose& p);
+    platform::Ref<platform::SceneObject> Spawn(const std::string& prefab, const platform::Vector3& at,
+                                               float lifetime);
+
+    platform::StateRegistry::Scoped stateReg_;
 };

@@ -4,10 +4,12 @@
 #include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
+#include "content/templates/Weapons.h"
 #include "core/GUIControls.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "vehicles/VehicleInputButtons.h"
 #include "world/CarSpawnScript.h"
 #include "world/OceanScript.h"
@@ -30,8 +32,16 @@ void BuildFreeRoam(platform::Scene& scene) {
     traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
+    templates::BuildPlayerWeapons(scene, player);
     platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
+    templates::BuildRifleCamera(scene);
     ConnectPlayerCamera(player, camera);
+    templates::ConnectWeapons(scene, player, camera);
+    // Practice boards on the plaza's south side, facing the start.
+    const platform::Vector3 feet = player.transform().position();
+    templates::BuildPracticeTargets(scene, {feet + platform::Vector3(4, 0, -12), feet + platform::Vector3(8, 0, -12),
+                                            feet + platform::Vector3(12, 0, -12)},
+                                    180);
     hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
 }

@@ -1,4 +1,5 @@
 // The game canvas (first child of "GUI"): what the player sees and touches while playing.
+#include "combat/GunButton.h"
 #include "content/HudParts.h"
 #include "content/HudStyle.h"
 #include "core/GUIControls.h"
@@ -31,6 +32,7 @@ Text& HudText(UIBuilder& ui, const Component& parent, const std::string& name, c
 
 void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Canvas& canvas = ui.AddCanvas("GameCanvas", kGameOrder, 0.0f, &gui);
+    BuildScopeOverlay(ui, canvas);
 
     // The look area lies under everything else on the canvas, so buttons take their touches first.
     RectTransform& cameraGui = ui.AddRect(canvas, "CameraGUI", UIRect::Fill());
@@ -84,15 +86,22 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
                       Color color) -> Button& {
         return AddButton(ui, cameraGui, name, UIRect::At(UIAnchor::BottomRight, pos, {size, size}), label, color, 24);
     };
-    action("FireButton", {-40, 40}, 150, "FIRE", Color{0.7f, 0.15f, 0.15f, 0.85f});
+    // Fire and reload show only while aiming.
+    RectTransform& weaponButtons = ui.AddRect(cameraGui, "WeaponButtons", UIRect::Fill());
+    Button& fire = AddButton(ui, weaponButtons, "FireButton", UIRect::At(UIAnchor::BottomRight, {-40, 40}, {150, 150}),
+                             "FIRE", Color{0.7f, 0.15f, 0.15f, 0.85f}, 24);
+    fire.gameObject().AddComponent<GunButton>();
+    AddButton(ui, weaponButtons, "ReloadButton", UIRect::At(UIAnchor::BottomRight, {-330, 40}, {90, 90}), "R",
+              HudStyle::HudButton, 24);
     hub.AimButton = &action("AimButton", {-210, 60}, 110, "AIM", HudStyle::HudButton);
     Button& jump = action("JumpButton", {-60, 210}, 110, "JUMP", HudStyle::HudButton);
     hub.JumpButtonNew = &jump;
     hub.JumpButton = jump.GetComponent<Image>();
     action("CrouchButton", {-190, 200}, 90, "DUCK", HudStyle::HudButton);
-    action("ReloadButton", {-330, 40}, 90, "R", HudStyle::HudButton);
     hub.WeaponButton = &AddButton(ui, cameraGui, "WeaponButton", UIRect::At(UIAnchor::TopRight, {-14, -250}, {150, 80}),
                                   "PISTOL", HudStyle::HudButton, 22);
+
+    BuildWeaponHud(ui, hub, canvas, cameraGui);
 
     // Weapon store button: its place is set at start-up (walking) and when getting in or out.
     Button& store = AddButton(ui, canvas, "WeaponStoreButton", UIRect::At(UIAnchor::TopLeft, {15, -672}, {100, 60}),

@@ -18,6 +18,11 @@ void BuildResultDialogs(platform::UIBuilder& ui, GUIControls& hub, const platfor
 void BuildMenus(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& dialogCanvas,
                 const platform::Component& gui);
 void BuildWeaponStore(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& dialogCanvas);
+// The scope overlay "RifleGUI" (built first on the game canvas, so that every control draws
+// over it) and the weapon controls: crosshair, weapon box, ammunition text, zoom slider.
+void BuildScopeOverlay(platform::UIBuilder& ui, const platform::Component& canvas);
+void BuildWeaponHud(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas,
+                    const platform::Component& cameraGui);
 void BuildOverlays(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
 
 // Canvas drawing orders, low to high: what is drawn later is on top and touched first.

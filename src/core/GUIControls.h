@@ -205,6 +205,7 @@ public:
     platform::AudioClipPtr EnemyKilledSound;
     Ref<platform::AudioSource> CarDoorAudio;
     Ref<platform::AudioSource> WieldAudio;
+    platform::AudioClipPtr Wield1, Wield2;  // raising and lowering the weapon
 
     // Found at start-up.
     Ref<platform::SceneObject> Race;  // the race controller's object
@@ -364,8 +365,13 @@ public:
     void OnPlayerShot(int amount);
     void OnGameOver(platform::SceneObject* vehicle);
     void OceanDrainStep();
+
+    // ---- Weapon buttons (combat/GUIControlsWeapons.cpp) ----
     void OnAimButtonClick();
     void OnWeaponButtonClick();
+
+    // ---- Crime level (world/GUIControlsCrime.cpp) ----
+    void SetCrimeLevel(int Level, bool PlaySound);
 
     // ---- Analytics and bug reports (services/GUIControlsAnalytics.cpp) ----
     void InitializeDictionaries();

@@ -2,7 +2,11 @@
 // complete; rewarded videos and their rewards are minimal for now: the reward-dialogs feature
 // fills them in later.
 #include "core/GUIControls.h"
+#include "combat/GunIK.h"
+#include "combat/RifleScript.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
 
@@ -43,7 +47,6 @@ void GUIControls::OnRaceVideoNoClick() {
 
 void GUIControls::OnWatchVideoYesClick() {}
 void GUIControls::OnGameOverYesClick() {}
-void GUIControls::OnGameOverXClick() {}
 void GUIControls::OnLevelUp2XClick() {}
 void GUIControls::OnMissionCompleted2XClick() {}
 void GUIControls::OnRaceVideoYesClick() {}
@@ -51,3 +54,26 @@ void GUIControls::OnWatchedVideo(int Restart) {}
 void GUIControls::OnWatchedMissionVideo() {}
 void GUIControls::OnWatchedLevelUpVideo() {}
 void GUIControls::OnWatchedGameOverVideo() {}
+
+// Accepting death. A death in a vehicle reloads at once; a death on foot plays the fall first
+// and the frame loop reloads after PlayerKilledTimer.
+void GUIControls::OnGameOverXClick() {
+    if (!StartPlayerKilledTimer || VehicleControlling) {
+        if (Loading) Loading->SetActive(true);
+        if (!reloadRequested_) {
+            reloadRequested_ = true;
+            platform::SceneManager::ReloadActiveScene();
+        }
+        return;
+    }
+    if (GameOver) GameOver->SetActive(false);
+    PlayClick();
+    if (PlayerAnimator) PlayerAnimator->SetBool("Shot", true);
+    EnterCar = ExitCar = false;
+    PlayerKilled = true;
+    SetGameTimeScale(1);
+    if (Player) {
+        if (auto* gun = Player->GetComponent<GunIK>()) gun->DropWeapon();
+        if (auto* scope = Player->GetComponent<RifleScript>()) scope->OnResetAimMissions();
+    }
+}

@@ -8,4 +8,12 @@ public:
     static inline bool KeyTurning = false;  // steer with the Left/Right buttons, else the stick
     static inline bool SetOcean = false, ShowOceanHit = false;  // an ocean exists: water checks run
     float Velocity = 0;                     // riding speed the vehicle camera's view angle follows
+
+    bool PlayerMotor = false;  // the player rides this motorbike
+
+    // Shot damage.
+    int Totals = 100;
+    void OnSetTotals(int damage) { Totals -= damage; }
+    bool RiderOff = false;  // the rider was shot off; the motorbike feature makes it get off
+    void OnNPCExitMotor(bool shot) { RiderOff = RiderOff || shot; }
 };

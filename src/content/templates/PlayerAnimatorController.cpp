@@ -42,7 +42,7 @@ std::shared_ptr<AnimatorController> Build() {
     c->AddFloat("CarExitMultiplier", 1);
     c->AddBool("OnGround", true);
     for (const char* b : {"Crouch", "Swimming", "Aiming", "Reloading", "EnterCar", "ExitCar", "EnterMotorR",
-                          "EnterMotorL", "ExitMotorR", "ExitMotorL", "ExitMotor", "MotorHit"})
+                          "EnterMotorL", "ExitMotorR", "ExitMotorL", "ExitMotor", "MotorHit", "Shot"})
         c->AddBool(b);
 
     AnimatorController::Layer& base = c->AddLayer("Base Layer");
@@ -71,6 +71,7 @@ std::shared_ptr<AnimatorController> Build() {
     base.AddState("ExitMotorL", 1.0f, false).motion = RootMotion::Fixed({-0.6f, 0, 0});
     base.AddState("ExitMotor", 1.0f, false).motion = RootMotion::Fixed({-0.6f, 0, 0});
     base.AddState("MotorHit", 2.2f, false);
+    base.AddState("Shot", 1.2f, false);  // the death fall; the scene reloads after it
     base.defaultState = "Grounded";
 
     // On foot.
@@ -84,6 +85,7 @@ std::shared_ptr<AnimatorController> Build() {
     base.AddTransition("Aiming", "Grounded").IfNot("Aiming").FixedDuration(0.15f);
     base.AddAnyStateTransition("Swimming").If("Swimming").FixedDuration(0.2f);
     base.AddTransition("Swimming", "Grounded").IfNot("Swimming").FixedDuration(0.2f);
+    base.AddAnyStateTransition("Shot").If("Shot").FixedDuration(0.1f);
 
     // Cars: the entry is driven by the bool, the exit is played by name and ends by itself.
     base.AddTransition("Grounded", "EnterCar").If("EnterCar").FixedDuration(0.15f);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/GunIK.h"
+#include "combat/RifleScript.h"
 #include "content/GameLayers.h"
 #include "content/templates/PlayerAnimatorController.h"
 #include "content/templates/PlayerFigure.h"
@@ -136,7 +137,7 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     rig.crouchStates = {"Crouching"};
     rig.airborneStates = {"Airborne"};
     rig.sittingStates = {"EnterMotorR", "EnterMotorL", "MotorAnimation"};
-    rig.lyingStates = {"MotorHit"};
+    rig.lyingStates = {"MotorHit", "Shot"};
     model.AddComponent<PlayerFigure>()->hipHeight = kHipHeight;
 
     // Helpers the aim lock and the car entry turn towards their targets.
@@ -167,6 +168,8 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     ThirdPersonUserControl& input = *player.AddComponent<ThirdPersonUserControl>();
     input.character = &character;
     player.AddComponent<GunIK>();
+    // The scope: enabled by the weapon button while a rifle is selected.
+    player.AddComponent<RifleScript>()->SetEnabled(false);
     return player;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 
@@ -26,6 +27,27 @@ struct Frame {
 };
 
 Quaternion Pitch(float deg) { return Quaternion::Euler(deg, 0, 0); }
+
+// Two-bone reach: the upper arm from the shoulder and the forearm from the elbow so that the
+// hand ends at `goal` (or as near as the arm's length allows), the elbow bending down and out.
+void ReachFor(Frame& shoulder, Frame& elbow, const Vector3& goal, float a, float b, float side) {
+    Vector3 toGoal = goal - shoulder.pos;
+    float d = toGoal.magnitude();
+    if (d < 1e-4f) return;
+    const Vector3 dir = toGoal / d;
+    d = std::clamp(d, std::fabs(a - b) + 1e-3f, a + b - 1e-3f);
+    const float cosA = std::clamp((a * a + d * d - b * b) / (2 * a * d), -1.0f, 1.0f);
+    const float sinA = std::sqrt(1 - cosA * cosA);
+    Vector3 pole = Vector3(side > 0 ? 0.4f : -0.4f, -1, 0);
+    pole = pole - dir * Vector3::Dot(pole, dir);
+    if (pole.sqrMagnitude() < 1e-6f) pole = Vector3(0, 0, -1);
+    pole = pole.normalized();
+    const Vector3 elbowPos = shoulder.pos + (dir * cosA + pole * sinA) * a;
+    const Vector3 handPos = shoulder.pos + dir * d;
+    shoulder.rot = Quaternion::FromToRotation(Vector3::down(), (elbowPos - shoulder.pos).normalized());
+    elbow.pos = elbowPos;
+    elbow.rot = Quaternion::FromToRotation(Vector3::down(), (handPos - elbowPos).normalized());
+}
 }  // namespace
 
 Animator* CharacterRig::FindAnimator() const {
@@ -42,6 +64,12 @@ CharacterRig::Drive CharacterRig::ReadDrive() const {
     if (!walkParameter.empty() && c.ParameterIndex(walkParameter) >= 0)
         d.walk = Mathf::Clamp01(std::fabs(a->GetFloat(walkParameter)));
     if (!aimParameter.empty() && c.ParameterIndex(aimParameter) >= 0) d.aiming = a->GetBool(aimParameter);
+    const AvatarIKGoal hands[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
+    for (int i = 0; i < 2; ++i)
+        if (a->GetIKPositionWeight(hands[i]) > 0.5f) {
+            d.handIK[i] = true;
+            d.handGoal[i] = transform().InverseTransformPoint(a->GetIKPosition(hands[i]));
+        }
     if (a->layerCount() == 0) return d;
     AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
     d.phase = info.normalizedTime * stridesPerCycle;
@@ -152,8 +180,9 @@ std::vector<CharacterRig::Part> CharacterRig::Pose(const Drive& d) const {
     for (int i = 0; i < 2; ++i) {
         float x = i == 0 ? -(shoulderHalf + limb * 0.5f) : (shoulderHalf + limb * 0.5f);
         Frame shoulder = chest.Child({x, torsoLen - 0.02f * h, 0}, Pitch(arm[i]));
-        box(i == 0 ? "LeftUpperArm" : "RightUpperArm", shoulder, upperArmLen, limb * 0.9f, limb * 0.9f, shirtColor);
         Frame elbowF = shoulder.Child({0, -upperArmLen, 0}, Pitch(elbow[i]));
+        if (d.handIK[i] && d.posture != Posture::Lie) ReachFor(shoulder, elbowF, d.handGoal[i], upperArmLen, foreArmLen, x);
+        box(i == 0 ? "LeftUpperArm" : "RightUpperArm", shoulder, upperArmLen, limb * 0.9f, limb * 0.9f, shirtColor);
         box(i == 0 ? "LeftLowerArm" : "RightLowerArm", elbowF, foreArmLen, limb * 0.8f, limb * 0.8f, skinColor);
     }
 
