@@ -204,6 +204,7 @@ wait or frames.
   look DX DY                             drag the look area by (DX, DY) pixels within one frame
   key down K | key up K
   teleport X Y Z                         move the object named Player
+  face NAME                              turn the player and the follow camera to the nearest NAME
   state                                  print the state as one JSON line
   expect PATH OP VALUE                   OP: == != < <= > >=; PATH dotted (position.1, dialogs.length);
                                          VALUE a number, true/false or a string ("quoted" or bare);

@@ -233,6 +233,7 @@ void GunIK::OnEnable() {
         s.Set("FireTimer", FireTimer);
         s.Set("ShotsFired", ShotsFired);
         s.Set("AmmoText", AmmoText ? AmmoText->text : std::string());
+        s.Set("Crosshair", AimTexture && AimTexture->isActiveAndEnabled());
         platform::StateNode own = platform::StateNode::List();
         for (int o : OwnWeapon) own.Push(platform::StateNode::Int(o));
         s.Set("OwnWeapon", own);

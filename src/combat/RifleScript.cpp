@@ -186,20 +186,13 @@ void RifleScript::Update() {
     if (SetFireRotation) {
         const float fov = RifleCamera ? RifleCamera->fieldOfView : kClosedFieldOfView;
         const float k = 0.5f + platform::Mathf::Clamp01((fov - kNarrowFieldOfView) / 52);
+        // Each way stops exactly at its end, so the view never lifts past k or dips below level.
         if (!ResetFireRotation) {
-            if (FireRotation < k) {
-                FireRotation += k * kKickRate * dt;
-            } else {
-                FireRotation = k;
-                ResetFireRotation = true;
-            }
+            FireRotation = std::min(FireRotation + k * kKickRate * dt, k);
+            if (FireRotation >= k) ResetFireRotation = true;
         } else {
-            if (FireRotation > 0) {
-                FireRotation -= k * kKickRate * dt;
-            } else {
-                FireRotation = 0;
-                SetFireRotation = ResetFireRotation = false;
-            }
+            FireRotation = std::max(FireRotation - k * kKickRate * dt, 0.0f);
+            if (FireRotation <= 0) SetFireRotation = ResetFireRotation = false;
         }
     }
 }

@@ -34,20 +34,21 @@ void Fill(Texture2D& t, int x0, int y0, int x1, int y1, Color c) {
         for (int y = std::max(0, y0); y < std::min(t.height(), y1); ++y) t.SetPixel(x, y, c);
 }
 
-// The crosshair: four ticks round a gap and a centre dot, white over a dark outline.
+// The crosshair: four ticks round a gap and a centre dot, white over a dark outline so that
+// it reads against sky and pavement alike.
 Sprite Crosshair() {
     static const std::shared_ptr<Texture2D> tex = [] {
-        auto t = std::make_shared<Texture2D>(48, 48, Color::clear());
+        auto t = std::make_shared<Texture2D>(64, 64, Color::clear());
         t->name = "Crosshair";
-        const Color dark{0, 0, 0, 0.7f}, light{1, 1, 1, 0.95f};
+        const Color dark{0, 0, 0, 0.85f}, light{1, 1, 1, 1};
         for (int pass = 0; pass < 2; ++pass) {
-            const int o = pass == 0 ? 1 : 0;
+            const int o = pass == 0 ? 2 : 0;
             const Color c = pass == 0 ? dark : light;
-            Fill(*t, 23 - o, 4 - o, 25 + o, 17 + o, c);
-            Fill(*t, 23 - o, 31 - o, 25 + o, 44 + o, c);
-            Fill(*t, 4 - o, 23 - o, 17 + o, 25 + o, c);
-            Fill(*t, 31 - o, 23 - o, 44 + o, 25 + o, c);
-            Fill(*t, 23 - o, 23 - o, 25 + o, 25 + o, c);
+            Fill(*t, 30 - o, 4 - o, 34 + o, 22 + o, c);
+            Fill(*t, 30 - o, 42 - o, 34 + o, 60 + o, c);
+            Fill(*t, 4 - o, 30 - o, 22 + o, 34 + o, c);
+            Fill(*t, 42 - o, 30 - o, 60 + o, 34 + o, c);
+            Fill(*t, 30 - o, 30 - o, 34 + o, 34 + o, c);
         }
         t->Apply();
         return t;
@@ -146,7 +147,7 @@ void BuildScopeOverlay(UIBuilder& ui, const Component& canvas) {
 
 void BuildWeaponHud(UIBuilder& ui, GUIControls& hub, const Component& canvas, const Component& cameraGui) {
     // The crosshair, shown by the follow camera once the aiming view has slid into place.
-    Image& aim = ui.AddImage(canvas, "AimTexture", UIRect::At(UIAnchor::Center, {0, 0}, {48, 48}), Color::white());
+    Image& aim = ui.AddImage(canvas, "AimTexture", UIRect::At(UIAnchor::Center, {0, 0}, {56, 56}), Color::white());
     aim.sprite = Crosshair();
     aim.raycastTarget = false;
     aim.SetEnabled(false);

@@ -88,12 +88,14 @@ TEST_F(CoreFixture, StoredValuesAreKeptAndApplied) {
     p.SetInt("ShadowQuality", 1);
     p.SetInt("SetAnisoLevel", 1);
     p.SetInt("AnisoLevel", 1);
+    p.SetInt("GunAmmo", 5);
+    p.SetInt("GunClips", 1);
     remote().SetInt("ShadowQuality", 2);  // ignored: the player has chosen
     remote().SetInt("SteeringInt", 1);    // ignored: steering was initialised
 
     GUIControls& g = StartGame();
     EXPECT_EQ(GUIControls::TotalCoins, 4321);
-    EXPECT_EQ(GunIK::PistolAmmo, 0);  // no first-run gift
+    EXPECT_EQ(GunIK::PistolAmmo, 5);  // no first-run gift: the stored counts
     EXPECT_EQ(g.PlayerLevel, 3);
     EXPECT_EQ(g.TotalXP, 500);
     EXPECT_EQ(g.LevelText->text, "Level :3");

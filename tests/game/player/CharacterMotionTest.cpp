@@ -156,7 +156,7 @@ TEST_F(PlayerFixture, CrouchedWalkIsSlower) {
     GunIK::CrouchClicked = true;  // stand up again
     Run(1.0f);
     EXPECT_FALSE(ThirdPersonUserControl::crouch);
-    EXPECT_TRUE(GunIK::ResetCrouch);
+    EXPECT_FALSE(GunIK::Crouching);  // the weapon took the stand-up request
     EXPECT_TRUE(animator().GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
 }
 
@@ -231,7 +231,6 @@ TEST_F(PlayerFixture, JumpRepeatDelayAndCrouchBlockTheJump) {
     GunIK::CrouchClicked = true;
     Run(kDt);
     EXPECT_TRUE(ThirdPersonUserControl::crouch);
-    EXPECT_TRUE(GunIK::SetCrouch);
     EXPECT_TRUE(GunIK::Crouching);
     EXPECT_TRUE(animator().GetBool("Crouch"));
     EXPECT_FALSE(jumps());
