@@ -231,6 +231,9 @@ bool ApplyOptions(const AppOptions& o, std::string& error) {
     const std::filesystem::path dir(o.dataDir);
     platform::Application::SetDataDirectory(dir);
     try {
+        // A full disk or a read-only directory must not end the game: it plays on with the
+        // settings in memory and warns once.
+        platform::PreferenceStore::Instance().SetKeepInMemoryOnWriteFailure(true);
         platform::PreferenceStore::Instance().Open(dir);
     } catch (const std::exception& e) {
         error = e.what();
