@@ -124,8 +124,8 @@ void VehicleController::Drive(float dt) {
     // The gear stays on the table, which a template may shorten or leave empty (direct drive).
     const int gears = static_cast<int>(gearRatios.size());
     if (gear >= gears) gear = std::max(0, gears - 1);
-    const float forwardRatio = gears > 0 ? gearRatios[static_cast<size_t>(gear)] : 1.0f;
-    float ratio = (gear < 0 ? reverseRatio : forwardRatio) * finalDrive;
+    float ratio = gear < 0 ? reverseRatio : gears > 0 ? gearRatios[static_cast<size_t>(gear)] : 1.0f;
+    ratio *= finalDrive;
     rpm = Mathf::Clamp(wheelRpm * ratio, idleRpm, maxRpm);
     if (gear >= 0) {
         if (rpm > shiftUpRpm && gear + 1 < static_cast<int>(gearRatios.size())) ++gear;
