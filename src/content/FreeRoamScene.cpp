@@ -1,7 +1,7 @@
 #include "content/FreeRoamScene.h"
 
+#include "content/CameraAndSun.h"
 #include "content/Hud.h"
-#include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -30,9 +30,9 @@ void BuildFreeRoam(platform::Scene& scene) {
     traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
-    platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
+    platform::SceneObject& camera = BuildGameCamera(scene, player);
     ConnectPlayerCamera(player, camera);
-    hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
+    hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
 }
 
