@@ -28,7 +28,9 @@ void BuildFreeRoam(platform::Scene& scene) {
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
     platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
+    auto* spawner = traffic.AddComponent<CarSpawnScript>();
+    spawner->StartVehicles = city.startVehicles;
+    spawner->Waypoints = city.waypoints;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = BuildGameCamera(scene, player);
