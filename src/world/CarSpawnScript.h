@@ -24,6 +24,11 @@ public:
     BAYSIDE_STATICS(CarSpawnScript, CARSPAWNSCRIPT_STATICS)
 
     platform::Ref<platform::SceneObject> StartVehicles;  // parent of the possible start vehicles
+    // Parent of all traffic nodes. Their links are stored, so the nodes (with their marker
+    // cubes and trigger boxes) are switched off when the spawner starts.
+    platform::Ref<platform::SceneObject> Waypoints;
+
+    void Start() override;
 
     // Activates child `index` of StartVehicles, or child 0 when there is no such child.
     void SpawnStartVehicle(int index);
