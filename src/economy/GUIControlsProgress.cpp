@@ -34,7 +34,7 @@ int GUIControls::AddSaturated(int total, int gain) {
 
 void GUIControls::UpdateCoinsText() {
     if (!CoinsText) return;
-    std::string s = "$" + std::to_string(TotalCoins);
+    std::string s = std::string("$").append(std::to_string(TotalCoins));
     if (CoinsText->text != s) CoinsText->text = s;
 }
 
