@@ -13,6 +13,8 @@ public:
     // Crouch handshake with the player input: the crouch button raises CrouchClicked, the input
     // toggles and raises SetCrouch or ResetCrouch.
     static inline bool CrouchClicked = false, SetCrouch = false, ResetCrouch = false, Crouching = false;
+    static inline bool EnterCar = false;  // request to lower and put the weapon away for a vehicle
+    static inline bool SetCarIK = false;  // the left hand is on a car door
 
     void OnSetSwimmingWeapon() { GunInt = 0; }  // selects the pistol
     void ResetLock() {}                         // releases the aim lock

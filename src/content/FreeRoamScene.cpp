@@ -1,5 +1,6 @@
 #include "content/FreeRoamScene.h"
 
+#include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
@@ -34,6 +35,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     ConnectPlayerCamera(player, camera);
     hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
+    ConnectCarEntry(hub, player);
 }
 
 }  // namespace content

@@ -6,5 +6,6 @@
 class RaceScript : public platform::Behaviour {
 public:
     static inline bool InRace = false;
+    static inline bool DrivingCar = false;  // the player drives a car (race markers show)
     bool Race = false;  // this race is running
 };

@@ -1,8 +1,5 @@
-// Entering and leaving vehicles on the hub. Minimal for now: the vehicle features fill these in later.
+// Motorbike mount and dismount on the hub. Minimal for now: the motorbike feature fills these in.
 #include "core/GUIControls.h"
 
-void GUIControls::OnSwitchCarClick() {}
-void GUIControls::OnEnterCar() {}
-void GUIControls::OnExitCar() {}
 void GUIControls::OnEnterMotor() {}
 void GUIControls::OnExitMotor() {}

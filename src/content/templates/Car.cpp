@@ -17,7 +17,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
+#include "missions/EnterTextScript.h"
 #include "vehicles/CarScript.h"
+#include "vehicles/RotateWheels.h"
+#include "vehicles/WheelSkidmarks.h"
 #include "vehicles/VehicleController.h"
 
 namespace content::templates {
@@ -187,10 +190,21 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
                                              {"RL", -c.trackHalf, c.axleRear},
                                              {"RR", c.trackHalf, c.axleRear}},
                                             tuning, shared.wheel, shared.wheelMat, layer, layers::Wheel);
+    auto* spin = car.AddComponent<RotateWheels>();
     for (size_t i = 0; i < 4; ++i) {
         controller->Wheels[i] = wheels.colliders[i];
         controller->WheelMeshes[i] = wheels.meshes[i];
+        // Marks only while the player drives it.
+        auto* marks = wheels.colliders[i]->gameObject().AddComponent<WheelSkidmarks>();
+        marks->WheelWidth = 0.22f;
+        marks->SetEnabled(false);
     }
+    // The wheel meshes spin on their own only for a car moved without wheel physics.
+    spin->Wheel1 = wheels.meshes[0];
+    spin->Wheel2 = wheels.meshes[1];
+    spin->Wheel3 = wheels.meshes[2];
+    spin->Wheel4 = wheels.meshes[3];
+    spin->SetEnabled(false);
 
     // Getting in and out on the driver's side (left, -x); the far-side point is for players
     // coming round the other side.
@@ -214,6 +228,7 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
     controller->engineClip = shared.sounds.engine;
 
     car.AddComponent<CarScript>();
+    car.AddComponent<EnterTextScript>()->SetEnabled(false);
     controller->SetEnabled(false);
     return car;
 }
