@@ -1,8 +1,8 @@
 #include "content/FreeRoamScene.h"
 
+#include "content/CameraAndSun.h"
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
-#include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -28,12 +28,14 @@ void BuildFreeRoam(platform::Scene& scene) {
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
     platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
+    auto* spawner = traffic.AddComponent<CarSpawnScript>();
+    spawner->StartVehicles = city.startVehicles;
+    spawner->Waypoints = city.waypoints;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
-    platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
+    platform::SceneObject& camera = BuildGameCamera(scene, player);
     ConnectPlayerCamera(player, camera);
-    hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
+    hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
 }

@@ -41,14 +41,6 @@ void SetDriving(const SceneObject& vehicle, bool drive) {
 
 }  // namespace
 
-void CarEnterExit::ResetStatics() {
-    InDangerZone = InBombZone = StartTextCountdown = HelicopterAreaEntered = InGunStore = false;
-    EnterCar = EnterMotor = false;
-    CarDoorHandle.reset();
-    EnterMotorR.reset();
-    EnterMotorL.reset();
-}
-
 bool CarEnterExit::EntryOrExitRunning() const {
     return GUIControls::EnterCar || GUIControls::EnterMotor || GUIControls::ExitCar;
 }
@@ -57,12 +49,6 @@ void CarEnterExit::Awake() {
     stateReg_ = platform::StateRegistry::Scoped("CarEnterExit", [this](platform::StateNode& s) {
         s.Set("CurrentPlayer", CurrentPlayer ? CurrentPlayer->name() : std::string());
         s.Set("StartEnterTimer", StartEnterTimer);
-        s.Set("EnterCar", EnterCar);
-        s.Set("EnterMotor", EnterMotor);
-        s.Set("HelicopterAreaEntered", HelicopterAreaEntered);
-        s.Set("InDangerZone", InDangerZone);
-        s.Set("InBombZone", InBombZone);
-        s.Set("InGunStore", InGunStore);
     });
     hubStateReg_ = platform::StateRegistry::Scoped("GUIControls", [](platform::StateNode& s) {
         if (const GUIControls* hub = GUIControls::Find()) hub->PublishCarEntryState(s);
@@ -75,6 +61,9 @@ void CarEnterExit::Start() {
         if (SceneObject* g = scene().Find("GUI")) GUI = g;
     if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(false);
     EnterMotor = EnterCar = false;
+    CarDoorHandle.reset();
+    EnterMotorR.reset();
+    EnterMotorL.reset();
     animator_ = gameObject().GetComponent<platform::Animator>();
 }
 

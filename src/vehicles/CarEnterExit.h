@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Statics.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/services/StateRegistry.h"
@@ -12,20 +13,26 @@ class Text;
 class Transform;
 }  // namespace platform
 
+// Statics: one line each (see core/Statics.h).
+#define CARENTEREXIT_STATICS(X)                                                   \
+    X(bool, InDangerZone, false)                                                  \
+    X(bool, InBombZone, false)                                                    \
+    X(bool, StartTextCountdown, false) /* read by the story missions */           \
+    X(bool, HelicopterAreaEntered, false)                                         \
+    X(bool, InGunStore, false)                                                    \
+    X(bool, EnterCar, false) /* the left hand reaches for the door handle */      \
+    X(bool, EnterMotor, false) /* both hands grab the motorbike */
+
 // On the player, with the player's trigger volume: notices the vehicles' entry areas (and the
 // danger and bomb zones), offers the vehicle switch button, and during the animation pass
 // puts the left hand on the door handle or both hands on the handlebars.
 class CarEnterExit : public platform::Behaviour {
 public:
     // ---- Statics ----
-    static inline bool InDangerZone = false, InBombZone = false, StartTextCountdown = false;
-    static inline bool HelicopterAreaEntered = false;
-    static inline bool InGunStore = false;
-    static inline bool EnterCar = false;  // the left hand reaches for the door handle
+    BAYSIDE_STATICS(CarEnterExit, CARENTEREXIT_STATICS)
+    // The hand targets (weak: they read as none once their vehicle is gone).
     static inline platform::Ref<platform::Transform> CarDoorHandle;
-    static inline bool EnterMotor = false;  // both hands grab the motorbike
     static inline platform::Ref<platform::Transform> EnterMotorR, EnterMotorL;
-    static void ResetStatics();
 
     // ---- Scene ----
     platform::Ref<platform::SceneObject> GUI;

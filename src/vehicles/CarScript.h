@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/scene/Behaviour.h"
+
+// Statics: one line each (see core/Statics.h).
+#define CARSCRIPT_STATICS(X)                                         \
+    X(bool, SetOcean, false) /* an ocean exists: water checks run */
 
 // A car's body: damage, fire and water. Minimal for now: the car-body feature fills it in later.
 class CarScript : public platform::Behaviour {
 public:
     float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
     bool DidExplode = false;
-    static inline bool SetOcean = false;  // an ocean exists: water checks run
+    BAYSIDE_STATICS(CarScript, CARSCRIPT_STATICS)
 
     // What the entry and exit read and set.
     bool PlayerCar = false;  // the player drives this car

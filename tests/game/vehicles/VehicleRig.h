@@ -35,15 +35,12 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         platform::Physics::ResetSettings();
-        GUIControls::ResetStatics();
-        VehicleController::SteeringInt = 0;
-        ControlScript::InputX = 0;
+        Statics::ResetAll();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         platform::Physics::ResetSettings();
-        GUIControls::ResetStatics();
-        ControlScript::InputX = 0;
+        Statics::ResetAll();
     }
 
     // Loads the scene: `world` first, then the car at `pos` heading `yaw` degrees, driven.
