@@ -124,6 +124,24 @@ TEST_F(VehicleControllerTest, ThrottleIsGasMinusBrakeAndBrakeReversesFromRest) {
     EXPECT_GE(ForwardSpeed(), -ctl->maxReverseSpeed - 0.5f);
 }
 
+// The gear always indexes the ratio table, which a template may shorten (or empty) after the car
+// has shifted up.
+TEST_F(VehicleControllerTest, GearStaysOnAShortenedOrEmptyTable) {
+    LoadFlat();
+    Seconds(1);
+    Hold(gas, true);
+    Seconds(4);
+    ASSERT_GT(ctl->gear, 0);
+    ctl->gearRatios = {3.0f};
+    Seconds(0.5f);
+    EXPECT_EQ(ctl->gear, 0);
+    ctl->gearRatios.clear();
+    ctl->gear = 3;
+    Seconds(0.5f);
+    EXPECT_EQ(ctl->gear, 0);
+    EXPECT_GT(ForwardSpeed(), 1.0f) << "with no table the car drives straight through";
+}
+
 TEST_F(VehicleControllerTest, SteersWithArrowsOrWithTheStick) {
     LoadFlat();
     Seconds(1);
