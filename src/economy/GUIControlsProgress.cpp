@@ -23,7 +23,7 @@ int LevelEnd(int level) { return level * level * 100; }
 
 void GUIControls::UpdateCoinsText() {
     if (!CoinsText) return;
-    std::string s = "$" + std::to_string(TotalCoins);
+    std::string s = std::string("$").append(std::to_string(TotalCoins));
     if (CoinsText->text != s) CoinsText->text = s;
 }
 
