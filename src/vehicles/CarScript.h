@@ -14,4 +14,17 @@ public:
     float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
     bool DidExplode = false;
     BAYSIDE_STATICS(CarScript, CARSCRIPT_STATICS)
+
+    // What the entry and exit read and set.
+    bool PlayerCar = false;  // the player drives this car
+    bool DroveCar = false;   // the player drove and left it
+    int MissionCarInt = 0, RaceMissionCarInt = 0;  // story and race mission this car belongs to
+    bool GarageCar = false, SpawnedCar = false, GangsterCar = false;  // kind of car
+    bool Car5 = false;  // the police car
+    // Police car only: lights and siren on or off (a car the player drives shows none).
+    void SetCar5Lights(bool show) { lightsOn_ = show && Car5 && !PlayerCar; }
+    bool lightsOn() const { return lightsOn_; }
+
+private:
+    bool lightsOn_ = false;
 };

@@ -12,4 +12,7 @@
 class SeekSteer : public platform::Behaviour {
 public:
     BAYSIDE_STATICS(SeekSteer, SEEKSTEER_STATICS)
+    bool Drive = true;        // drives on; false stops the car where it is
+    bool EnterCar = false;    // the player is getting into this car
+    bool MissionCar = false;  // a story-mission car
 };
