@@ -71,6 +71,20 @@ class Gen {
         return Uniform(a, b);
     }
 
+    // Holds NAME down until the next toggle of it.
+    void Toggle(const std::string& name) {
+        if (held_.erase(name)) {
+            Input("release " + name, "release " + name);
+        } else {
+            held_.insert(name);
+            Input("press " + name, "press " + name);
+        }
+    }
+    void ReleaseAll() {
+        for (const auto& name : held_) Input("release " + name, "release " + name);
+        held_.clear();
+    }
+
     int64_t frames() const { return frames_; }
     std::string text() const { return text_.str(); }
 
@@ -79,6 +93,7 @@ class Gen {
     std::map<std::string, int>& counts_;
     std::ostringstream text_;
     int64_t frames_ = 0;
+    std::set<std::string> held_;
 };
 
 struct Action {
@@ -114,19 +129,15 @@ void Finger(Gen& g) {
     g.Input("touch", "touch up " + std::to_string(id));
 }
 
-// What every mode allows: waiting, looking, stray fingers, the camera button, pause and back.
+// What every mode allows: waiting, stray fingers, the camera button, pause and back.
 std::vector<Action> CommonActions() {
     return {
         {"wait", 3, [](Gen& g) { g.Frames(g.Int(10, 120)); }},
-        {"look", 4,
-         [](Gen& g) {
-             const double r = g.Chance(0.1) ? 20000 : 600;
-             g.Input("look", "look " + Gen::Num(g.Uniform(-r, r)) + " " + Gen::Num(g.Uniform(-r, r)));
-         }},
         {"touch", 2, Finger},
         {"camera", 1, [](Gen& g) { Tap(g, "CameraButton"); }},
         {"pause", 1,
          [](Gen& g) {
+             g.ReleaseAll();
              Tap(g, "PauseButton");
              g.Frames(g.Int(5, 40));
              Tap(g, "PauseResume");
@@ -152,6 +163,10 @@ std::vector<Mode> Modes() {
               },
               CommonActions()};
     auto& a = foot.actions;
+    a.push_back({"look", 4, [](Gen& g) {
+                     const double r = g.Chance(0.1) ? 20000 : 600;
+                     g.Input("look", "look " + Gen::Num(g.Uniform(-r, r)) + " " + Gen::Num(g.Uniform(-r, r)));
+                 }});
     a.push_back({"stick", 6, [](Gen& g) {
                      g.Input("stick", "stick " + Gen::Num(g.Edge(-1, 1)) + " " + Gen::Num(g.Edge(-1, 1)));
                  }});
@@ -164,6 +179,38 @@ std::vector<Mode> Modes() {
                                              Gen::Num(s.y + g.Uniform(0, 4)) + " " + Gen::Num(s.z + g.Uniform(-3, 3)));
                  }});
     modes.push_back(std::move(foot));
+
+    // Into the parked car by the start plaza through its door, then pedals, arrows, handbrake,
+    // and now and then out and back in.
+    Mode car{"driving", "Driving",
+             [](Gen& g) {
+                 g.Line("frames 3");
+                 g.Line("tap Play");
+                 g.Frames(90);
+                 g.Line("goto EnterArea");
+                 g.Frames(30);
+                 g.Line("tap SwitchCarButton");
+                 g.Frames(420);
+             },
+             CommonActions()};
+    auto& d = car.actions;
+    d.push_back({"gas", 5, [](Gen& g) { g.Toggle("GasPedal"); }});
+    d.push_back({"brake", 2, [](Gen& g) { g.Toggle("BrakePedal"); }});
+    d.push_back({"steer", 4, [](Gen& g) { g.Toggle(g.Chance(0.5) ? "SteerLeftButton" : "SteerRightButton"); }});
+    d.push_back({"handbrake", 1, [](Gen& g) { g.Toggle("HandbrakeButton"); }});
+    d.push_back({"leave and return", 1, [](Gen& g) {
+                     g.ReleaseAll();
+                     Tap(g, "SwitchCarButton");
+                     g.Frames(30);
+                     g.Line("state");
+                     g.Frames(390);
+                     g.Line("state");
+                     Tap(g, "SwitchCarButton");
+                     g.Frames(30);
+                     g.Line("state");
+                     g.Frames(450);
+                 }});
+    modes.push_back(std::move(car));
     return modes;
 }
 
