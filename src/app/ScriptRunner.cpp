@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptSetup.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,7 +9,6 @@
 #include "app/ScriptScreenshot.h"
 #include "app/ScriptTouchTarget.h"
 #include "app/StateJson.h"
-#include "content/ScenarioCommands.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -288,11 +288,6 @@ int ScriptRunner::Run(const Script& script, std::ostream& out, std::ostream& err
                     {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
                 break;
             }
-            case ScriptOp::Face: {
-                std::string error;
-                if (!content::ScenarioFace(c.name, error)) return fail("face: " + error);
-                break;
-            }
             case ScriptOp::State:
                 out << StateToJson(hooks_.state()) << "\n";
                 out.flush();
@@ -305,6 +300,13 @@ int ScriptRunner::Run(const Script& script, std::ostream& out, std::ostream& err
                     "expect " + c.name + " " + Script::OpText(c.compare) + " " + c.value.source + " failed: ";
                 if (!actual) return fail(expectation + "no value at '" + c.name + "' (" + why + ")");
                 if (!Holds(*actual, c.compare, c.value, why)) return fail(expectation + why);
+                break;
+            }
+            case ScriptOp::Goto:
+            case ScriptOp::Face:
+            case ScriptOp::Spawn: {
+                std::string why;
+                if (!RunSetupCommand(c, why)) return fail(why);
                 break;
             }
             case ScriptOp::Screenshot: {

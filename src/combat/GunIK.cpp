@@ -56,18 +56,6 @@ int& GunIK::Clips(int index) {
     return *kClips[index];
 }
 
-void GunIK::ResetStatics() {
-    for (int i = 0; i < weapons::kCount; ++i) Ammo(i) = Clips(i) = 0;
-    PistolAmmo = 10;
-    PistolClips = 3;
-    OwnWeapon.clear();
-    Reloading = false;
-    GunInt = 0;
-    GunButtonClicked = IsAiming = SetAim = ResetWeaponAim = false;
-    CrouchClicked = SetCrouch = ResetCrouch = Crouching = false;
-    EnterCar = SetCarIK = RifleAim = false;
-}
-
 SceneObject* GunIK::WeaponAt(int index) const {
     if (index < 0 || index >= static_cast<int>(Weapons.size())) return nullptr;
     return Weapons[static_cast<size_t>(index)].get();

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/WeaponTable.h"
+#include "core/Statics.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Behaviour.h"
@@ -24,41 +26,65 @@ class AudioSource;
 class ParticleSystem;
 }  // namespace platform
 
+namespace Statics {
+// The ownership flags read as a list in the state dump.
+inline void Publish(platform::StateNode& s, std::string_view key, const std::vector<int>& v) {
+    platform::StateNode list = platform::StateNode::List();
+    for (int x : v) list.Push(platform::StateNode::Int(x));
+    s.Set(key, list);
+}
+}  // namespace Statics
+
+// Statics: one line each (see core/Statics.h). The counts and ownership live for the whole run
+// of the game; the store, the save and the rifle missions read and change them directly.
+#define GUNIK_STATICS(X)                                                                   \
+    X(int, PistolAmmo, 10) /* cartridges in the pistol's clip */                           \
+    X(int, PistolClips, 3) /* spare clips */                                               \
+    X(int, M10Ammo, 0)                                                                     \
+    X(int, M10Clips, 0)                                                                    \
+    X(int, UMGAmmo, 0)                                                                     \
+    X(int, UMGClips, 0)                                                                    \
+    X(int, BM4Ammo, 0)                                                                     \
+    X(int, BM4Clips, 0)                                                                    \
+    X(int, M500Ammo, 0)                                                                    \
+    X(int, M500Clips, 0)                                                                   \
+    X(int, M4Ammo, 0)                                                                      \
+    X(int, M4Clips, 0)                                                                     \
+    X(int, AKAmmo, 0)                                                                      \
+    X(int, AKClips, 0)                                                                     \
+    X(int, M700Ammo, 0)                                                                    \
+    X(int, M700Clips, 0)                                                                   \
+    X(int, SDVAmmo, 0)                                                                     \
+    X(int, SDVClips, 0)                                                                    \
+    X(int, M82Ammo, 0)                                                                     \
+    X(int, M82Clips, 0)                                                                    \
+    X(std::vector<int>, OwnWeapon, {}) /* 1 = owned, by weapon index; entry 0 always 1 */  \
+    X(bool, Reloading, false) /* a reload is running */                                    \
+    X(int, GunInt, 0) /* selected weapon; a new scene starts with the pistol */            \
+    X(bool, GunButtonClicked, false) /* fire button held */                                \
+    X(bool, IsAiming, false)                                                               \
+    X(bool, SetAim, false) /* request to toggle aiming */                                  \
+    X(bool, ResetWeaponAim, false) /* request to re-apply the held pose */                 \
+    X(bool, CrouchClicked, false) /* crouch handshake: the button raises CrouchClicked, */ \
+    X(bool, SetCrouch, false) /* the input toggles and raises SetCrouch */                 \
+    X(bool, ResetCrouch, false) /* or ResetCrouch */                                       \
+    X(bool, Crouching, false)                                                              \
+    X(bool, EnterCar, false) /* request to lower and put the weapon away for a vehicle */  \
+    X(bool, SetCarIK, false) /* the left hand is on a car door */                          \
+    X(bool, RifleAim, false) /* the scope is looking: shots go through the scope camera */
+
 // The player's ten weapons, on the player: ownership and ammunition, selecting and reloading,
 // aiming, firing and hits, the soft target lock, and the hands on the weapon in the animation
-// pass. The counts and flags are statics so that the store, the save and the missions read
-// and change them directly.
+// pass.
 class GunIK : public platform::Behaviour {
 public:
     template <class T>
     using Ref = platform::Ref<T>;
 
-    // ---- Ammunition and ownership (statics, kept for the whole run) ----
-    static inline int PistolAmmo = 10, PistolClips = 3;
-    static inline int M10Ammo = 0, M10Clips = 0, UMGAmmo = 0, UMGClips = 0, BM4Ammo = 0, BM4Clips = 0;
-    static inline int M500Ammo = 0, M500Clips = 0, M4Ammo = 0, M4Clips = 0, AKAmmo = 0, AKClips = 0;
-    static inline int M700Ammo = 0, M700Clips = 0, SDVAmmo = 0, SDVClips = 0, M82Ammo = 0, M82Clips = 0;
-    static inline std::vector<int> OwnWeapon;  // 1 = owned, by weapon index; entry 0 always 1
-    static inline bool Reloading = false;
+    BAYSIDE_STATICS(GunIK, GUNIK_STATICS)
     // Cartridges in the clip and spare clips of weapon `index` (0 to 9).
     static int& Ammo(int index);
     static int& Clips(int index);
-
-    // ---- Request flags and shared state (statics) ----
-    static inline int GunInt = 0;  // selected weapon; a new scene starts with the pistol
-    static inline bool GunButtonClicked = false;  // fire button held
-    static inline bool IsAiming = false;
-    static inline bool SetAim = false;            // request to toggle aiming
-    static inline bool ResetWeaponAim = false;    // request to re-apply the held pose
-    // Crouch handshake with the player input: the crouch button raises CrouchClicked, the input
-    // toggles and raises SetCrouch or ResetCrouch.
-    static inline bool CrouchClicked = false, SetCrouch = false, ResetCrouch = false, Crouching = false;
-    static inline bool EnterCar = false;  // request to lower and put the weapon away for a vehicle
-    static inline bool SetCarIK = false;  // the left hand is on a car door
-    static inline bool RifleAim = false;  // the scope is looking: shots go through the scope camera
-
-    // Back to the values of a fresh process (tests start from there).
-    static void ResetStatics();
 
     // ---- Scene settings ----
     int TotalWeapons = weapons::kCount;

@@ -20,6 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
+#include "vehicles/CarEnterExit.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
@@ -168,6 +169,7 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     ThirdPersonUserControl& input = *player.AddComponent<ThirdPersonUserControl>();
     input.character = &character;
     player.AddComponent<GunIK>();
+    player.AddComponent<CarEnterExit>();
     // The scope: enabled by the weapon button while a rifle is selected.
     player.AddComponent<RifleScript>()->SetEnabled(false);
     return player;

@@ -5,10 +5,13 @@
 
 #include "combat/GunIK.h"
 #include "combat/RifleScript.h"
-#include "content/ScenarioCommands.h"
+#include <cmath>
+
+#include "platform/physics/Collider.h"
 #include "game/core/CoreFixture.h"
 #include "missions/GunStoreScript.h"
 #include "platform/animation/Animator.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -49,9 +52,20 @@ protected:
         Frames(1);
         GunIK::GunButtonClicked = false;
     }
+    // Turns the player and the follow camera to the middle of the object's colliders, as the
+    // scenario command `face` does.
     void Face(const std::string& name) {
-        std::string error;
-        ASSERT_TRUE(content::ScenarioFace(name, error)) << error;
+        platform::SceneObject* player = scene().Find("Player");
+        platform::SceneObject* target = scene().Find(name);
+        ASSERT_NE(target, nullptr) << name;
+        platform::Bounds b = target->GetComponentsInChildren<platform::Collider>()[0]->bounds();
+        const platform::Vector3 from = player->transform().position();
+        const platform::Vector3 to(b.center.x - from.x, 0, b.center.z - from.z);
+        const float yaw = std::atan2(to.x, to.z) * platform::Mathf::Rad2Deg;
+        player->transform().SetEulerAngles({0, yaw, 0});
+        const float eyeY = player->transform().Find("PlayerModel")->position().y + 1.0f;
+        CameraOrbit::x = yaw;
+        CameraOrbit::y = -std::atan2(b.center.y - eyeY, to.magnitude()) * platform::Mathf::Rad2Deg;
         Frames(1);
     }
     // A standing enemy body (1.8 m box on the layer and with the tag enemies have).
