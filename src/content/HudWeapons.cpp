@@ -172,8 +172,9 @@ void BuildWeaponHud(UIBuilder& ui, GUIControls& hub, const Component& canvas, co
         ammo.raycastTarget = false;
     }
 
-    // The scope's zoom: fully right is closed; any step below opens the scope at that view angle.
-    Slider& zoom = HudStyle::AddSlider(ui, cameraGui, "RifleSlider", UIRect::At(UIAnchor::Right, {-30, 40}, {300, 44}), 3, 56,
+    // The scope's zoom, bottom middle between the stick and the buttons: fully right is closed;
+    // any step below opens the scope at that view angle (degrees).
+    Slider& zoom = HudStyle::AddSlider(ui, cameraGui, "RifleSlider", UIRect::At(UIAnchor::Bottom, {0, 90}, {400, 44}), 3, 56,
                                        56, HudStyle::Gold);
     zoom.SetWholeNumbers(true);
     zoom.gameObject().SetActive(false);
