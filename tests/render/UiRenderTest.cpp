@@ -220,5 +220,41 @@ TEST_F(RenderTest, TextureLimitDropsTheFinestDetail) {
     EXPECT_GT(contrast(), 0.6f) << "settings changes reach textures already on the GPU";
 }
 
+TEST_F(RenderTest, SharpFilterOnASoftwareRasterizerPicksFinerMipsInsteadOfAnisotropy) {
+    // One-texel stripes shown at 1.6 texels a pixel: the half-size level (an even grey) is the
+    // plain pick; the sharp filter without anisotropy picks the full level and keeps stripes.
+    auto stripes = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) stripes->SetPixel(x, y, x % 2 ? Color::white() : Color::black());
+    stripes->Apply();
+    Load([&](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& hud = ui.AddCanvas("HUD");
+        // 160 canvas units are 40 pixels here.
+        ui.AddRawImage(hud, "Picture", UIRect::At(UIAnchor::Center, {0, 0}, {160, 160}), stripes.get());
+    });
+    auto contrast = [&] {
+        float lo = 1, hi = 0;
+        for (int x = W / 2 - 15; x < W / 2 + 15; ++x) {
+            float l = Luma(At(x, H / 2));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        return hi - lo;
+    };
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::Disable);
+    ASSERT_TRUE(Draw("filter_normal"));
+    EXPECT_LT(contrast(), 0.15f);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
+    ASSERT_TRUE(Draw("filter_sharp"));
+    std::string error;
+    if (!app::OffscreenRenderer(&error)->softwareRasterizer()) GTEST_SKIP() << "a GPU filters anisotropically";
+    EXPECT_GT(contrast(), 0.3f);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::Disable);
+    ASSERT_TRUE(Draw("filter_normal_again"));
+    EXPECT_LT(contrast(), 0.15f) << "turning it off again reaches textures already on the GPU";
+}
+
 }  // namespace
 }  // namespace render_test
