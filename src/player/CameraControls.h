@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/math/Vector2.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/IPointerDownHandler.h"
@@ -28,8 +29,20 @@ public:
     static inline float Multiplier01 = 0;          // further factor, 0.3 to 2
     static inline bool LockAim = false;            // an aim lock is active
 
+    // Keys and gamepad sticks look through these input axes (-1 to 1, x right, y up; set by
+    // the desktop's input mapping). Unlike a drag they turn the camera at a steady rate, so a
+    // tap turns as far at 20 frames a second as at 144.
+    static constexpr const char* kLookAxisX = "Look X";
+    static constexpr const char* kLookAxisY = "Look Y";
+    // Degrees per second at full deflection and camera speed 1.
+    static constexpr float kLookYawRate = 150.0f, kLookPitchRate = 75.0f;
+    // This frame's turn from the look axes, degrees per second (yaw right, pitch up), times
+    // CameraVelocity; zero while the look area is off.
+    static inline platform::Vector2 LookRate;
+
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnPointerDown(platform::PointerEventData& eventData) override;
     void OnPointerUp(platform::PointerEventData& eventData) override;
     void ResetInput();

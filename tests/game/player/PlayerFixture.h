@@ -37,6 +37,7 @@ inline void ResetPlayerStatics() {
     CameraControls::CameraVelocity = 1;
     CameraControls::Multiplier01 = 1;
     CameraControls::LockAim = false;
+    CameraControls::LookRate = platform::Vector2();
     CameraOrbit::x = CameraOrbit::y = 0;
     CameraOrbit::SetAim = CameraOrbit::ResetAim = CameraOrbit::SetDistance = CameraOrbit::ResetDistance = false;
     CameraOrbit::PrevDistance = CameraOrbit::PrevMin = CameraOrbit::PrevMax = 0;
