@@ -27,7 +27,7 @@ void CameraControls::Start() {
     // A drag held through a scene reload never lifts on this scene's look area: without this
     // the camera would keep turning by the old scene's last drag.
     CameraX = CameraY = 0;
-    LookRate = platform::Vector2();
+    LookRateX = LookRateY = 0;
 }
 
 void CameraControls::OnPointerDown(platform::PointerEventData& e) {
@@ -68,8 +68,8 @@ float LookAxis(const char* name) {
 }  // namespace
 
 void CameraControls::Update() {
-    LookRate = platform::Vector2(LookAxis(kLookAxisX) * kLookYawRate, LookAxis(kLookAxisY) * kLookPitchRate) *
-               CameraVelocity;
+    LookRateX = LookAxis(kLookAxisX) * kLookYawRate * CameraVelocity;
+    LookRateY = LookAxis(kLookAxisY) * kLookPitchRate * CameraVelocity;
     if (!SetBool || !data) return;
     platform::Vector2 d;
     if (platform::EventSystem* es = platform::EventSystem::current())
@@ -77,11 +77,11 @@ void CameraControls::Update() {
     ApplyDrag(d);
 }
 
-void CameraControls::OnDisable() { LookRate = platform::Vector2(); }
+void CameraControls::OnDisable() { LookRateX = LookRateY = 0; }
 
 void CameraControls::ResetInput() {
     SetBool = false;
     data.reset();
     CameraX = CameraY = 0;
-    LookRate = platform::Vector2();
+    LookRateX = LookRateY = 0;
 }

@@ -1,11 +1,30 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/scene/Behaviour.h"
+
+// Statics: one line each (see core/Statics.h).
+#define CARSCRIPT_STATICS(X)                                         \
+    X(bool, SetOcean, false) /* an ocean exists: water checks run */
 
 // A car's body: damage, fire and water. Minimal for now: the car-body feature fills it in later.
 class CarScript : public platform::Behaviour {
 public:
     float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
     bool DidExplode = false;
-    static inline bool SetOcean = false;  // an ocean exists: water checks run
+    BAYSIDE_STATICS(CarScript, CARSCRIPT_STATICS)
+
+    // What the entry and exit read and set.
+    bool PlayerCar = false;  // the player drives this car
+    bool DroveCar = false;   // the player drove and left it
+    int MissionCarInt = 0, RaceMissionCarInt = 0;  // story and race mission this car belongs to
+    bool GarageCar = false, SpawnedCar = false, GangsterCar = false;  // kind of car
+    bool Car5 = false;  // the police car
+    // Police car only: lights and siren on or off (a car the player drives shows none).
+    void SetCar5Lights(bool show) { lightsOn_ = show && Car5 && !PlayerCar; }
+    bool lightsOn() const { return lightsOn_; }
+
+private:
+    bool lightsOn_ = false;
 };
