@@ -1,4 +1,5 @@
 #include "app/StateJson.h"
+#include "app/StatePopulation.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -59,6 +60,7 @@ StateNode CollectState() {
             prefs.Set(e.key, e.intValue);
     }
     s.Set("prefs", std::move(prefs));
+    AddPopulation(s);
 
     platform::StateRegistry::CollectInto(s);
     return s;

@@ -1,6 +1,7 @@
 #include "content/FreeRoamScene.h"
 
 #include "content/Hud.h"
+#include "content/PeopleScene.h"
 #include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
@@ -29,6 +30,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
     traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
+    BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
     ConnectPlayerCamera(player, camera);

@@ -398,6 +398,11 @@ public:
     void OnExitMotor();
     void EngineFadeStep();
 
+    // ---- Crime level (world/GUIControlsCrime.cpp) ----
+    Ref<platform::SceneObject> CrimeLevels;  // its five child images are the stars
+    // Lights the stars, tells the police spawner, and sounds the siren when asked.
+    void SetCrimeLevel(int level, bool playSound);
+
     // ---- Races (missions/GUIControlsRace.cpp) ----
     void OnRace2XClick();
     void OnRaceRestartClick();

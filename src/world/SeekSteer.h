@@ -6,4 +6,5 @@
 class SeekSteer : public platform::Behaviour {
 public:
     static inline bool CanSetEnterArea = false;  // drivers may switch their car's entry area on
+    bool CanDrive = true;  // false for good once the driver has climbed out
 };
