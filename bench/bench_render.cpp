@@ -38,7 +38,7 @@ void BuildCity(Scene& s) {
     Random rng(1234);
     std::shared_ptr<Material> mats[kMaterials];
     for (int i = 0; i < kMaterials; ++i)
-        mats[i] = std::make_shared<Material>("M" + std::to_string(i),
+        mats[i] = std::make_shared<Material>(std::string("M").append(std::to_string(i)),
                                              Color(0.3f + 0.08f * i, 0.5f, 0.9f - 0.08f * i, 1));
     for (int i = 0; i < kBoxes; ++i) {
         SceneObject& b = Primitives::CreateObject(s, PrimitiveType::Box, "Box", mats[i % kMaterials]);

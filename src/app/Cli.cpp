@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/ScriptSetup.h"
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -32,6 +33,9 @@ bool ParseWhole(std::string_view text, T& value) {
 
 // Largest screen side we accept (pixels); anything bigger is a typo.
 constexpr int kMaxScreenSide = 16384;
+// Processors the game may be told it has; their product stays far inside an int.
+constexpr int kMaxCpuCount = 1024;
+constexpr int kMaxCpuMhz = 100000;
 // Headless frame rates outside this range make no sense for a fixed-step run.
 constexpr int kMaxFps = 1000;
 
@@ -47,6 +51,9 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
     };
     if (flag == "--script") {
         if (value.empty()) return bad("needs a file name");
+        std::error_code ec;
+        const auto status = std::filesystem::status(value, ec);
+        if (std::filesystem::is_directory(status)) return bad("is a directory, not a script");
         o.script = value;
     } else if (flag == "--data-dir") {
         if (value.empty()) return bad("needs a directory");
@@ -54,7 +61,10 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
     } else if (flag == "--remote-config") {
         if (value.empty()) return bad("needs a file name");
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(value, ec)) return bad("no such file");
+        const auto status = std::filesystem::status(value, ec);
+        if (std::filesystem::is_directory(status)) return bad("is a directory, not a file");
+        if (!std::filesystem::exists(status)) return bad("no such file");
+        if (!std::filesystem::is_regular_file(status)) return bad("is not a regular file");
         o.remoteConfig = value;
     } else if (flag == "--seed") {
         uint32_t seed = 0;
@@ -71,7 +81,8 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
         o.screenHeight = h;
     } else if (flag == "--cpu") {
         auto info = platform::Device::ParseProcessor(value);
-        if (!info) return bad("expects COUNTxMHZ, both positive integers (e.g. 4x1800)");
+        if (!info || info->count > kMaxCpuCount || info->mhz > kMaxCpuMhz)
+            return bad("expects COUNTxMHZ, a count from 1 to 1024 and MHz from 1 to 100000 (e.g. 4x1800)");
         o.cpuCount = info->count;
         o.cpuMhz = info->mhz;
     } else if (flag == "--ads") {
@@ -179,7 +190,8 @@ flags:
   --remote-config FILE    remote configuration: one flat JSON object of integer values
   --seed N                random seed, 0 to 4294967295 (default 1)
   --screen WxH            screen size in pixels (default 1280x720)
-  --cpu COUNTxMHZ         processor count and frequency the game sees (default: this machine)
+  --cpu COUNTxMHZ         processor count (1 to 1024) and frequency in MHz (1 to 100000) the game
+                          sees (default: this machine)
   --ads RESULT            advert result: finished, skipped, failed or unavailable (default finished)
   --fps N                 fixed frame rate of headless runs, 1 to 1000 (default 60)
   --screenshot FILE       write a PNG of the last frame
@@ -209,7 +221,7 @@ wait or frames.
                                          VALUE a number, true/false or a string ("quoted" or bare);
                                          == on numbers allows a relative difference of 1e-6
   screenshot FILE                        PNG of the current frame
-
+)" + SetupCommandsHelp() + R"(
 exit status: 0 success, 1 a failed expectation or step, 2 a bad flag, value or script line.
 )";
 }
@@ -231,6 +243,9 @@ bool ApplyOptions(const AppOptions& o, std::string& error) {
     const std::filesystem::path dir(o.dataDir);
     platform::Application::SetDataDirectory(dir);
     try {
+        // A full disk or a read-only directory must not end the game: it plays on with the
+        // settings in memory and warns once.
+        platform::PreferenceStore::Instance().SetKeepInMemoryOnWriteFailure(true);
         platform::PreferenceStore::Instance().Open(dir);
     } catch (const std::exception& e) {
         error = e.what();

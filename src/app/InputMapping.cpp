@@ -70,8 +70,8 @@ InputMapping::InputMapping() {
     hold({"s"}, {P::DpadDown}, {"BrakePedal"});
     // The left stick presses the steering arrows while they show (the stick is hidden then).
     const int lx = static_cast<int>(PadAxis::LeftX);
-    hold({"a"}, {P::DpadLeft}, {"SteerArrow1"}, lx)->axisSign = -1;
-    hold({"d"}, {P::DpadRight}, {"SteerArrow2"}, lx);
+    hold({"a"}, {P::DpadLeft}, {"SteerLeftButton"}, lx)->axisSign = -1;
+    hold({"d"}, {P::DpadRight}, {"SteerRightButton"}, lx);
     hold({}, {}, {"GasPedal"}, rt)->onlyWhileDriving = true;
     hold({}, {}, {"BrakePedal"}, lt)->onlyWhileDriving = true;
     hold({"space"}, {P::A}, {"HandbrakeButton", "JumpButton"});

@@ -19,7 +19,7 @@ namespace app {
 //
 //   W A S D / left stick / d-pad   finger held on "StickArea", pushed towards the direction
 //                                  (W and S hold "GasPedal" / "BrakePedal" while those show,
-//                                  A and D hold "SteerArrow1" / "SteerArrow2" while those show)
+//                                  A and D hold "SteerLeftButton" / "SteerRightButton" while those show)
 //   arrow keys / right stick /     finger dragged across "LookArea"
 //   right mouse drag
 //   right mouse click, LT          "AimButton"        left ctrl, RT         "FireButton"

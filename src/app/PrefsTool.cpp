@@ -19,6 +19,19 @@ void PrintValue(std::ostream& out, const platform::PreferenceEntry& e) {
         out << e.intValue;
 }
 
+// Empty when `key` can be stored: `prefs list` prints KEY VALUE lines, so a key with a space or a
+// line break in it could not be read back. Only visible ASCII, as the game's own keys are.
+std::string BadPrefKey(const std::string& key) {
+    if (key.empty()) return "KEY is empty";
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f)
+            return "KEY must be visible ASCII characters without spaces (got a byte 0x" +
+                   std::string(1, "0123456789abcdef"[u >> 4]) + std::string(1, "0123456789abcdef"[u & 15]) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string FormatPrefFloat(float value) {
@@ -87,7 +100,7 @@ int RunPrefsTool(const std::vector<std::string>& args, platform::PreferenceStore
     }
     if (cmd == "set") {
         if (n != 2) return usage("set takes KEY and VALUE");
-        if (args[1].empty()) return usage("KEY is empty");
+        if (const std::string why = BadPrefKey(args[1]); !why.empty()) return usage("set: " + why);
         PrefValue v;
         std::string why;
         if (!ParsePrefValue(args[2], v, why)) return usage("set " + args[1] + ": " + why);

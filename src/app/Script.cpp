@@ -1,10 +1,13 @@
 #include "app/Script.h"
 
+#include "app/ScriptSetup.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -195,6 +198,11 @@ public:
             if (c_.name.empty()) return Fail(error, "needs a FILE");
             return true;
         }
+        if (IsSetupCommand(cmd)) {
+            std::vector<std::string> words;
+            for (const Word& w : w_) words.push_back(w.text);
+            return ParseSetupCommand(words, c_, error);
+        }
         error = "unknown command '" + cmd + "'";
         return false;
     }
@@ -211,9 +219,12 @@ private:
         const std::string want = n == 0 ? "no arguments" : n == 1 ? "1 argument" : std::to_string(n) + " arguments";
         return Fail(error, "takes " + want + ", got " + std::to_string(have));
     }
+    // Every argument number reaches the game as a float: one beyond its range would be infinity.
     bool Number(size_t i, double& v, std::string& error) {
-        if (ParseNumber(w_[i].text, v)) return true;
-        return Fail(error, "'" + w_[i].text + "' is not a number");
+        if (!ParseNumber(w_[i].text, v)) return Fail(error, "'" + w_[i].text + "' is not a number");
+        if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+            return Fail(error, "'" + w_[i].text + "' is beyond the range of a float");
+        return true;
     }
     bool Integer(size_t i, int64_t& v, std::string& error) {
         if (ParseInt(w_[i].text, v)) return true;
@@ -301,9 +312,21 @@ bool Script::Parse(std::string_view text, const std::string& fileName, Script& o
 }
 
 bool Script::Load(const std::string& fileName, Script& out, std::vector<std::string>& errors) {
+    // A directory opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(fileName, ec);
+    if (std::filesystem::is_directory(status)) {
+        errors.push_back(fileName + ": is a directory, not a script");
+        return false;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        errors.push_back(fileName + ": is not a regular file, not a script");
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        errors.push_back(fileName + ": cannot read the script");
+        errors.push_back(fileName + ": cannot read the script" +
+                         (std::filesystem::exists(status) ? std::string() : std::string(" (no such file)")));
         return false;
     }
     std::ostringstream text;

@@ -1,6 +1,6 @@
 #include "app/StateJson.h"
-#include "app/StatePopulation.h"
 
+#include "app/StateScene.h"
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -60,9 +60,9 @@ StateNode CollectState() {
             prefs.Set(e.key, e.intValue);
     }
     s.Set("prefs", std::move(prefs));
-    AddPopulation(s);
 
     platform::StateRegistry::CollectInto(s);
+    CollectSceneState(s);
     return s;
 }
 

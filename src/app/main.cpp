@@ -7,7 +7,21 @@
 #include "app/Cli.h"
 #include "app/Headless.h"
 #include "app/PrefsTool.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/PreferenceStore.h"
+
+namespace {
+
+// The scene goes before the process-wide services, whichever way main is left: its behaviours
+// talk to the log, the store and the audio backend as they are torn down.
+struct SceneTearDown {
+    SceneTearDown() = default;
+    SceneTearDown(const SceneTearDown&) = delete;
+    SceneTearDown& operator=(const SceneTearDown&) = delete;
+    ~SceneTearDown() { platform::SceneManager::Reset(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace app;
@@ -25,6 +39,7 @@ int main(int argc, char** argv) {
         std::cerr << "bayside: " << error << "\n";
         return kExitUsage;
     }
+    SceneTearDown tearDown;
     try {
         switch (cl.mode) {
             case RunMode::Prefs: {

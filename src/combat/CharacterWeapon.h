@@ -1,9 +1,16 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+
+// Statics: one line each (see core/Statics.h).
+#define CHARACTERWEAPON_STATICS(X)                                                  \
+    X(bool, PlayerSwimming, false) /* while the player swims enemies stand still */ \
+    X(int, FireDistMultiplier, 1) /* reach factor of enemy fire */
 
 namespace platform {
 class Animator;
@@ -20,8 +27,7 @@ class GUIControls;
 // IsAiming and not Killed.
 class CharacterWeapon : public platform::Behaviour {
 public:
-    static inline bool PlayerSwimming = false;  // while the player swims enemies stand still
-    static inline int FireDistMultiplier = 1;   // reach factor of enemy fire
+    BAYSIDE_STATICS(CharacterWeapon, CHARACTERWEAPON_STATICS)
 
     // Character-local directions of the side-step rays and moves.
     static inline const platform::Vector3 ForwardRight{1, 0, 2}, ForwardLeft{-1, 0, 2};

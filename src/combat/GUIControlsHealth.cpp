@@ -1,5 +1,8 @@
 // The player's health on the hub: display, game over and the drowning drain.
 #include "core/GUIControls.h"
+#include "core/HubLookup.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RawImage.h"
@@ -49,3 +52,23 @@ void GUIControls::OceanDrainStep() {
 // The aim and weapon buttons are minimal for now: the weapons feature fills them in later.
 void GUIControls::OnAimButtonClick() {}
 void GUIControls::OnWeaponButtonClick() {}
+
+// ---- Start-up steps ----
+
+void GUIControls::RestoreHealth() {
+    using namespace HubLookup;
+    platform::Scene& sc = scene();
+    PlayerTotals = 100;
+    if (platform::SceneObject* o = sc.Find("TotalsSlider")) PlayerTotalsSlider = o->GetComponent<platform::Slider>();
+    if (platform::SceneObject* o = sc.Find("PlayerTotalsText")) PlayerTotalsText = o->GetComponent<platform::Text>();
+    if (GameOver) {
+        platform::SceneObject* body = Child(GameOver.get(), 0);
+        GameOverYes = Get<platform::Button>(Child(body, 2));
+        GameOverX = Get<platform::Button>(Child(body, 3));
+        OnClick(GameOverYes, [this] { OnGameOverYesClick(); });
+        OnClick(GameOverX, [this] { OnGameOverXClick(); });
+    }
+    UpdatePlayerTotals();
+}
+
+void GUIControls::StopOceanDrain() { SetOceanTotals = false; }

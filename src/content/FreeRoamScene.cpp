@@ -1,11 +1,13 @@
 #include "content/FreeRoamScene.h"
 
+#include "content/CameraAndSun.h"
+#include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
-#include "content/PlaceholderWorld.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
+#include "core/SaveGameScript.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -28,14 +30,19 @@ void BuildFreeRoam(platform::Scene& scene) {
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
     platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    traffic.AddComponent<CarSpawnScript>()->StartVehicles = city.startVehicles;
+    auto* spawner = traffic.AddComponent<CarSpawnScript>();
+    spawner->StartVehicles = city.startVehicles;
+    spawner->Waypoints = city.waypoints;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
-    platform::SceneObject& camera = placeholder::BuildCamera(scene, player);
+    platform::SceneObject& camera = BuildGameCamera(scene, player);
     ConnectPlayerCamera(player, camera);
-    hub.Light1 = placeholder::BuildSun(scene).GetComponent<platform::Light>();
+    hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
+    ConnectCarEntry(hub, player);
+    // After the hub: its start-up reads the stored coins, this one decides the run's coins.
+    scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
 }
 
 }  // namespace content

@@ -23,23 +23,18 @@ const char* PlayerModeName(PlayerMode mode) {
 }
 
 void GUIControls::ResetStatics() {
-    CurrentPlayer.reset();
-    DrivingMission1Car = DrivingMission4Car = DrivingMission6Car = DrivingMission9Car = false;
-    FlyingHelicopter = VehicleControlling = Jump = ShowWatchVideo = ShowStuntsText = false;
-    StuntReward = 0;
-    GamePaused = EnterCar = SetEnterPosY = ResetPlayer = CanResetPlayer = ExitCar = false;
-    TotalColliders = 0;
-    EnterMotor = false;
-    CameraInt = 0;
-    TotalCoins = 0;
-    SetWeaponTarget = ResetWeaponTarget = ShowLoading = SetLoadingCanvas = ShowAds = false;
-    TimeScale = 0;
-    SetOceanTotals = false;
-    CrimeLevel = 0;
-    StoreWeaponInt = 0;
-    DidReportStats = false;
-    setSteeringInt_ = showAdsInt_ = adsTimerInt_ = startVehicleInt_ = cpuResMin_ = anisoLimitCPU_ = shadowQuality_ = 0;
-    carSpawnLimit1_ = 0;
+#define GUICONTROLS_RESET_(type, name, start) name = type{};
+    GUICONTROLS_STATICS(GUICONTROLS_RESET_)
+#undef GUICONTROLS_RESET_
+#define GUICONTROLS_PROPERTY_RESET_(type, name) name##_ = type{};
+    GUICONTROLS_PROPERTIES(GUICONTROLS_PROPERTY_RESET_)
+#undef GUICONTROLS_PROPERTY_RESET_
+}
+
+void GUIControls::ResetStaticsForSceneStart() {
+#define GUICONTROLS_START_(type, name, start) Statics::AtStart(name, start);
+    GUICONTROLS_STATICS(GUICONTROLS_START_)
+#undef GUICONTROLS_START_
 }
 
 PlayerMode GUIControls::Mode() {

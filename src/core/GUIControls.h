@@ -11,6 +11,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/StateRegistry.h"
 #include "platform/ui/Sprite.h"
+#include "core/Statics.h"
 
 namespace platform {
 class SceneObject;
@@ -38,6 +39,7 @@ class RaceScript;
 class AdsScript;
 class CarSpawnScript;
 class GunIK;
+class CarEnterExit;
 
 // The player mode, derived from the entry/exit flags and what CurrentPlayer refers to.
 enum class PlayerMode {
@@ -62,58 +64,71 @@ public:
     using Ref = platform::Ref<T>;
 
     // ---- Global game state (statics) ----
-    static inline Ref<platform::SceneObject> CurrentPlayer;
-    static inline bool DrivingMission1Car = false;
-    static inline bool DrivingMission4Car = false;
-    static inline bool DrivingMission6Car = false;
-    static inline bool DrivingMission9Car = false;
-    static inline bool FlyingHelicopter = false;
-    static inline bool VehicleControlling = false;
-    static inline bool Jump = false;
-    static inline bool ShowWatchVideo = false;
-    static inline bool ShowStuntsText = false;
-    static inline int StuntReward = 0;  // coins of the stunt on show: 100, 200 or 300
-    static inline bool GamePaused = false;
-    static inline bool EnterCar = false;
-    static inline bool SetEnterPosY = false;
-    static inline bool ResetPlayer = false;
-    static inline bool CanResetPlayer = false;
-    static inline bool ExitCar = false;
-    static inline int TotalColliders = 0;  // wheels touching the ground while leaving a car, 0 to 4
-    static inline bool EnterMotor = false;
-    static inline int CameraInt = 0;  // camera distance preset 1, 2 or 3
-    static inline int TotalCoins = 0;
-    static inline bool SetWeaponTarget = false;
-    static inline bool ResetWeaponTarget = false;
-    static inline bool ShowLoading = false;
-    static inline bool SetLoadingCanvas = false;
-    static inline bool ShowAds = false;
-    static inline int TimeScale = 0;  // mirror of the time scale: 0 stopped, 1 running
-    static inline bool SetOceanTotals = false;
-    static inline int CrimeLevel = 0;
-    static inline int StoreWeaponInt = 0;
-    static inline bool DidReportStats = false;
+    // Declared once in the tables below; each line drives the reset to a fresh process
+    // (all zero, false or null), the scene start's reset step and the state dump (top level,
+    // under the static's name). A new static is one line in GUICONTROLS_STATICS:
+    //     X(type, Name, value the scene start sets it back to, or Statics::Keep{} when a
+    //       step of its own sets it or it lives across scene starts)
+    // and a new static property (getter Name(), setter SetName()) one line in
+    // GUICONTROLS_PROPERTIES: X(type, Name). Statics of other classes: see core/Statics.h.
+#define GUICONTROLS_STATICS(X)                                                                  \
+    X(Ref<platform::SceneObject>, CurrentPlayer, Statics::Keep{}) /* the start sets Player */  \
+    X(bool, DrivingMission1Car, false)                                                          \
+    X(bool, DrivingMission4Car, false)                                                          \
+    X(bool, DrivingMission6Car, false)                                                          \
+    X(bool, DrivingMission9Car, false)                                                          \
+    X(bool, FlyingHelicopter, false)                                                            \
+    X(bool, VehicleControlling, Statics::Keep{}) /* cleared once the controls are wired */      \
+    X(bool, Jump, false)                                                                        \
+    X(bool, ShowWatchVideo, false)                                                              \
+    X(bool, ShowStuntsText, false)                                                              \
+    X(int, StuntReward, 0) /* coins of the stunt on show: 100, 200 or 300 */                    \
+    X(bool, GamePaused, false)                                                                  \
+    X(bool, EnterCar, false)                                                                    \
+    X(bool, SetEnterPosY, false)                                                                \
+    X(bool, ResetPlayer, false)                                                                 \
+    X(bool, CanResetPlayer, false)                                                              \
+    X(bool, ExitCar, false)                                                                     \
+    X(int, TotalColliders, 4) /* wheels touching the ground while leaving a car, 0 to 4 */      \
+    X(bool, EnterMotor, false) /* a reload during a mount starts on foot too */                 \
+    X(int, CameraInt, Statics::Keep{}) /* camera distance preset 1, 2 or 3 */                   \
+    X(int, TotalCoins, Statics::Keep{})                                                         \
+    X(bool, SetWeaponTarget, false)                                                             \
+    X(bool, ResetWeaponTarget, false)                                                           \
+    X(bool, ShowLoading, Statics::Keep{})                                                       \
+    X(bool, SetLoadingCanvas, Statics::Keep{})                                                  \
+    X(bool, ShowAds, Statics::Keep{}) /* never switched back off within a process */            \
+    X(int, TimeScale, Statics::Keep{}) /* mirror of the time scale: 0 stopped, 1 running */     \
+    X(bool, SetOceanTotals, Statics::Keep{})                                                    \
+    X(int, CrimeLevel, Statics::Keep{})                                                         \
+    X(int, StoreWeaponInt, Statics::Keep{})                                                     \
+    X(bool, DidReportStats, Statics::Keep{}) /* once per process */
 
     // Static properties: plain values with a getter and a setter.
-    static int SetSteeringInt() { return setSteeringInt_; }
-    static void SetSetSteeringInt(int v) { setSteeringInt_ = v; }
-    static int ShowAdsInt() { return showAdsInt_; }
-    static void SetShowAdsInt(int v) { showAdsInt_ = v; }
-    static int AdsTimerInt() { return adsTimerInt_; }
-    static void SetAdsTimerInt(int v) { adsTimerInt_ = v; }
-    static float CarSpawnLimit1() { return carSpawnLimit1_; }
-    static void SetCarSpawnLimit1(float v) { carSpawnLimit1_ = v; }
-    static int StartVehicleInt() { return startVehicleInt_; }
-    static void SetStartVehicleInt(int v) { startVehicleInt_ = v; }
-    static int CPUResMin() { return cpuResMin_; }
-    static void SetCPUResMin(int v) { cpuResMin_ = v; }
-    static int AnisoLimitCPU() { return anisoLimitCPU_; }
-    static void SetAnisoLimitCPU(int v) { anisoLimitCPU_ = v; }
-    static int ShadowQuality() { return shadowQuality_; }
-    static void SetShadowQuality(int v) { shadowQuality_ = v; }
+#define GUICONTROLS_PROPERTIES(X) \
+    X(int, SetSteeringInt)        \
+    X(int, ShowAdsInt)            \
+    X(int, AdsTimerInt)           \
+    X(float, CarSpawnLimit1)      \
+    X(int, StartVehicleInt)       \
+    X(int, CPUResMin)             \
+    X(int, AnisoLimitCPU)         \
+    X(int, ShadowQuality)
 
-    // Back to the values of a fresh process (tests start from there).
+#define GUICONTROLS_FIELD_(type, name, start) static inline type name{};
+    GUICONTROLS_STATICS(GUICONTROLS_FIELD_)
+#undef GUICONTROLS_FIELD_
+#define GUICONTROLS_PROPERTY_(type, name) \
+    static type name() { return name##_; } \
+    static void Set##name(type v) { name##_ = v; }
+    GUICONTROLS_PROPERTIES(GUICONTROLS_PROPERTY_)
+#undef GUICONTROLS_PROPERTY_
+
+    // Back to the values of a fresh process (tests start from there; Statics::ResetAll
+    // resets the hub and every other class).
     static void ResetStatics();
+    // The scene start's reset step: the statics with a start value in the table.
+    static void ResetStaticsForSceneStart();
     // Publishes the statics, the mode and every stored key at the top of the state dump.
     static void PublishStaticState();
 
@@ -264,12 +279,58 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // ---- Start-up (in GUIControlsStartup.cpp) ----
+    // ---- Start-up: StartUp runs kStartUpSteps (GUIControlsStartup.cpp) in order; each
+    // step lives in the file of its subsystem ----
     void StartUp();
+    using StartUpStep = void (GUIControls::*)();
     static int MeasureCPUTotal();
-    void ApplyTrafficDensity();
+    // core/GUIControlsStartup.cpp
+    void StartTimeRunning();
+    void MeasureProcessorTotal();
+    void KeepClicksThroughPause();
+    void ResetModeStatics();
+    void FindSceneObjects();
     void ApplyTallScreenLayout();
     void ShowStartScreen();
+    // core/GUIControlsSettings.cpp
+    void RestoreShadowQuality();
+    void RestoreShadowDistance();
+    void RestoreTextureFiltering();
+    void RestoreCarLimit();
+    void ApplyTrafficDensity();
+    void RestoreVSync();
+    void RestoreTextureResolution();
+    void RestoreSteering();
+    // economy/GUIControlsMenus.cpp
+    void FindGraphicsPageButtons();
+    void WireHudAndMenus();
+    void WireStartScreen();
+    // economy/GUIControlsRewards.cpp
+    void WireResultDialogs();
+    void StartAdverts();
+    // economy/GUIControlsProgress.cpp
+    void RestoreCoins();
+    void RestoreLevel();
+    void ResetKillReward();
+    // economy/GUIControlsWeaponStore.cpp
+    void FillWeaponStore();
+    // player/GUIControlsCamera.cpp, player/GUIControlsTouch.cpp
+    void SetCameraPreset();
+    void RestoreCameraSpeed();
+    void FindPlayerControllers();
+    void HideSteeringStick();
+    // services/GUIControlsAnalytics.cpp
+    void WireBugReport();
+    void ReportStats();
+    // combat/GUIControlsHealth.cpp
+    void RestoreHealth();
+    void StopOceanDrain();
+    // missions/GUIControlsRace.cpp
+    void RestoreRaceMissions();
+    // vehicles/GUIControlsVehicles.cpp
+    void HideVehicleControls();
+    void EnableMotorSteps();
+    void PlaceStartVehicle();
 
     // ---- Frame loop (in GUIControlsFrame.cpp) ----
     void FrameLoop();
@@ -394,6 +455,64 @@ public:
     void OnSwitchCarClick();
     void OnEnterCar();
     void OnExitCar();
+
+    // ---- Car entry and exit (vehicles/GUIControlsCarEntry.cpp, vehicles/GUIControlsCarExit.cpp) ----
+    // Entry state.
+    Ref<platform::Transform> EnterCarPos, EnterCarPos1;  // the vehicle's two entry points
+    Ref<platform::Transform> EnterPos;                   // the point being walked to
+    bool EnterHelicopter = false;
+    bool ShowNPC = false;  // the car has an NPC driver
+    bool DidResetAim = false;
+    float GetColliderPosTimer = 0;  // door probe interval, 0.5 s
+    bool InEnterPos = false;        // standing at the door
+    bool StartAnimationTimer = false;
+    float AnimationTimer = 1;      // 1 at the start of an entry, counting up from reaching the door
+    float EnterPosRotation = 30;   // degrees: heading to face the door, relative to the vehicle
+    float PlayerRotY = 0;          // degrees
+    bool RotateCarDoor = false;    // the door animation has started
+    bool DidRotateCarDoor = false; // the door is fully open
+    Ref<platform::Transform> CarDoor, CarDoorHandle, EnterTarget;
+    float CarDoorRotation = 0;     // degrees
+    bool StartCarDoorTimer = false;
+    float CarDoorTimer = 1.5f;     // seconds the door stays open
+    float PlayerPosX = 0, PlayerPosY = 0, PlayerPosZ = 0;
+    float CarEnterMultiplier = 1;  // animator speed factor 1 to 2
+    bool StartEnterCarTimer = false;
+    float EnterCarTimer = 10;      // the entry's fallback, seconds of vehicle standstill
+    uint32_t NPCMask = ~(1u << 12);  // what the door probes hit: everything but the player (12)
+    platform::AudioClipPtr CarDoorSound1, CarDoorSound2;  // door opens, door shuts
+    // Exit state.
+    Ref<platform::Transform> ExitPos;
+    float ExitCarTimer = 0;       // seconds since the player was placed at the door
+    float ExitVelocityTimer = 0;  // seconds spent waiting for the car to stop
+    bool SetExitVelocity = false; // the player has been placed at the door
+    bool SetExitPlayer = false;   // put out directly, without the door animation
+    bool SetExitPlayerX = false;  // put out over the top: the door side is blocked
+    float CarExitMultiplier = 1;  // animator speed factor 1 to 2
+    Ref<platform::SceneObject> RifleSlider;
+    Ref<platform::SceneObject> WeaponButtons;  // fire and reload
+    Ref<platform::Image> AimTexture;           // the crosshair
+    // What the entry start changed, so that a cancelled entry can put it back.
+    bool EntryWasAiming = false;
+    Ref<platform::SceneObject> EntryVehicle;
+
+    void SetEnterExitButton(bool ShowButton);
+    float GetEnterColliderPosY();
+    float GetEnterColliderPosX();
+    void ResetEnterCar();
+    // The entry start, once the switch button has chosen a car.
+    void StartCarEntry();
+    void SetInEnterPos();
+    bool HoldUpDriver(platform::SceneObject& car);  // the driver climbs out first (world/NPCScript)
+    void EnterTimers();
+    // Undoes what the entry start did (a cancelled entry leaves the player as before it).
+    void UndoCarEntry();
+    void DriveCar();
+    void GetCar();
+    void SetCarCamera();
+    void ExitCar1();
+    CarEnterExit* PlayerEnterExit() const;
+    void PublishCarEntryState(platform::StateNode& s) const;
     void OnEnterMotor();
     void OnExitMotor();
     void EngineFadeStep();
@@ -412,16 +531,13 @@ public:
     void OnRaceOverXClick();
 
 private:
-    static inline int setSteeringInt_ = 0;
-    static inline int showAdsInt_ = 0;
-    static inline int adsTimerInt_ = 0;
-    static inline float carSpawnLimit1_ = 0;
-    static inline int startVehicleInt_ = 0;
-    static inline int cpuResMin_ = 0;
-    static inline int anisoLimitCPU_ = 0;
-    static inline int shadowQuality_ = 0;
+#define GUICONTROLS_PROPERTY_FIELD_(type, name) static inline type name##_{};
+    GUICONTROLS_PROPERTIES(GUICONTROLS_PROPERTY_FIELD_)
+#undef GUICONTROLS_PROPERTY_FIELD_
 
     void PublishInstanceState();
+
+    static inline const Statics::Registration staticsRegistration_{"GUIControls", &GUIControls::ResetStatics, nullptr};
 
     platform::Log::Handle logHandle_ = 0;
     platform::StateRegistry::Scoped stateReg_;

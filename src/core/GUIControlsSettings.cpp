@@ -1,6 +1,12 @@
 // Applying the graphics and control settings. Start-up and the settings pages share these.
+#include <algorithm>
+
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
+#include "platform/math/Mathf.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/ui/Slider.h"
+#include "world/CarSpawnScript.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
@@ -12,6 +18,23 @@
 #include "vehicles/VehicleController.h"
 
 using platform::QualitySettings;
+
+namespace {
+
+// Defaults of the remote configuration, used when the service has no value.
+constexpr int kRemoteShadowQuality = 0;
+constexpr int kRemoteAnisoLimitCPU = 10000;
+constexpr int kRemoteCPUResMin = 1000;
+constexpr int kRemoteSteeringInt = 1;
+
+// Traffic density from device power: CPUTotal mapped linearly between these processor totals
+// onto the slider, then kept within [CarSpawnLimit1, 0.9] so no device gets no or full traffic.
+constexpr float kTrafficCpuLow = -2900;
+constexpr float kTrafficCpuHigh = 14000;
+constexpr float kTrafficMax = 0.9f;
+constexpr float kSpawnTimerBase = 2.4f;  // stored interval = 2.4 - slider value
+
+}  // namespace
 
 void GUIControls::SelectOption(const std::vector<Ref<platform::Button>>& group, int chosen) {
     for (int i = 0; i < static_cast<int>(group.size()); ++i) {
@@ -74,4 +97,94 @@ void GUIControls::SteeringClicked(int SteeringInt) {
                 if (auto* rt = knob->gameObject().GetComponent<platform::RectTransform>()) rt->SetAnchoredPosition({0, 0});
             }
     }
+}
+
+// ---- Start-up steps: the stored settings, or first-run values from the device and the
+// remote configuration ----
+
+void GUIControls::RestoreShadowQuality() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    int q = prefs.GetInt(SaveKeys::ShadowQuality);
+    if (prefs.GetInt(SaveKeys::SetShadowQuality) == 0) {
+        SetShadowQuality(platform::RemoteConfig::Instance().GetInt("ShadowQuality", kRemoteShadowQuality));
+        q = ShadowQuality();
+    }
+    ShadowsClicked(q);
+}
+
+void GUIControls::RestoreShadowDistance() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (prefs.GetFloat(SaveKeys::ShadowDistance) == 0) prefs.SetFloat(SaveKeys::ShadowDistance, 50);
+    float d = prefs.GetFloat(SaveKeys::ShadowDistance);
+    if (ShadowsSlider) d = std::clamp(d, ShadowsSlider->minValue(), ShadowsSlider->maxValue());
+    ApplyShadowDistance(d);
+    if (ShadowsSlider) ShadowsSlider->SetValue(d);
+}
+
+void GUIControls::RestoreTextureFiltering() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    int a = prefs.GetInt(SaveKeys::AnisoLevel);
+    if (prefs.GetInt(SaveKeys::SetAnisoLevel) == 0) {
+        SetAnisoLimitCPU(platform::RemoteConfig::Instance().GetInt("AnisoLimitCPU", kRemoteAnisoLimitCPU));
+        if (CPUTotal >= AnisoLimitCPU()) a = 1;
+    }
+    GraphicsClicked(a);
+}
+
+void GUIControls::RestoreCarLimit() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (prefs.GetInt(SaveKeys::TotalCars) == 0) prefs.SetInt(SaveKeys::TotalCars, 5);
+}
+
+void GUIControls::ApplyTrafficDensity() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    SetCarSpawnLimit1(0.3f);
+    float p = std::clamp(platform::Mathf::InverseLerp(kTrafficCpuLow, kTrafficCpuHigh, static_cast<float>(CPUTotal)),
+                         CarSpawnLimit1(), kTrafficMax);
+    float s = prefs.GetFloat(SaveKeys::SpawnTimer);
+    if (s != 0) {
+        if (CarsSlider) CarsSlider->SetValue(kSpawnTimerBase - s);
+        CarSpawnScript::SpawnTimerFloat = s;
+        CarSpawnScript::TotalCarsInt = TotalCars();
+        return;
+    }
+    // Without a slider the position is the slider value itself (a 0..1 range).
+    float value = p;
+    if (CarsSlider) {
+        CarsSlider->SetNormalizedValue(p);
+        value = CarsSlider->value();
+    }
+    CarSpawnScript::SpawnTimerFloat = kSpawnTimerBase - value;
+    prefs.SetFloat(SaveKeys::SpawnTimer, kSpawnTimerBase - value);
+    CarSpawnScript::TotalCarsInt = TotalCars();
+}
+
+void GUIControls::RestoreVSync() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (prefs.GetInt(SaveKeys::SetVSync) == 0) prefs.SetInt(SaveKeys::VSync, 1);
+    VSyncClicked();
+}
+
+// Weak devices run at half resolution without changing the setting.
+void GUIControls::RestoreTextureResolution() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (prefs.GetInt(SaveKeys::SetTextureQuality) == 0) {
+        prefs.SetInt(SaveKeys::SetTextureQuality, 1);
+        prefs.SetInt(SaveKeys::HQTextures, 1);
+    }
+    ResolutionClicked(prefs.GetInt(SaveKeys::HQTextures));
+    SetCPUResMin(platform::RemoteConfig::Instance().GetInt("CPUResMin", kRemoteCPUResMin));
+    if (CPUTotal <= CPUResMin()) ResolutionClicked(0);
+}
+
+void GUIControls::RestoreSteering() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    int steering = prefs.GetInt(SaveKeys::SteeringInt);
+    if (prefs.GetInt(SaveKeys::SetSteeringInt) == 0) {
+        SetSetSteeringInt(platform::RemoteConfig::Instance().GetInt("SteeringInt", kRemoteSteeringInt));
+        steering = SetSteeringInt();
+        prefs.SetInt(SaveKeys::SetSteeringInt, 1);
+    }
+    SteeringClicked(steering);
+    VehicleController::SteeringInt = steering;
 }

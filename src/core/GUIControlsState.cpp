@@ -14,45 +14,14 @@ namespace {
 
 void PublishStatics(platform::StateNode& s) {
     s.Set("mode", PlayerModeName(GUIControls::Mode()));
-    s.Set("CurrentPlayer", GUIControls::CurrentPlayer ? GUIControls::CurrentPlayer->name() : std::string());
-    s.Set("DrivingMission1Car", GUIControls::DrivingMission1Car);
-    s.Set("DrivingMission4Car", GUIControls::DrivingMission4Car);
-    s.Set("DrivingMission6Car", GUIControls::DrivingMission6Car);
-    s.Set("DrivingMission9Car", GUIControls::DrivingMission9Car);
-    s.Set("FlyingHelicopter", GUIControls::FlyingHelicopter);
-    s.Set("VehicleControlling", GUIControls::VehicleControlling);
-    s.Set("Jump", GUIControls::Jump);
-    s.Set("SetSteeringInt", GUIControls::SetSteeringInt());
-    s.Set("ShowWatchVideo", GUIControls::ShowWatchVideo);
-    s.Set("ShowStuntsText", GUIControls::ShowStuntsText);
-    s.Set("StuntReward", GUIControls::StuntReward);
-    s.Set("GamePaused", GUIControls::GamePaused);
-    s.Set("EnterCar", GUIControls::EnterCar);
-    s.Set("SetEnterPosY", GUIControls::SetEnterPosY);
-    s.Set("ResetPlayer", GUIControls::ResetPlayer);
-    s.Set("CanResetPlayer", GUIControls::CanResetPlayer);
-    s.Set("ExitCar", GUIControls::ExitCar);
-    s.Set("TotalColliders", GUIControls::TotalColliders);
-    s.Set("EnterMotor", GUIControls::EnterMotor);
-    s.Set("CameraInt", GUIControls::CameraInt);
-    s.Set("TotalCoins", GUIControls::TotalCoins);
-    s.Set("SetWeaponTarget", GUIControls::SetWeaponTarget);
-    s.Set("ResetWeaponTarget", GUIControls::ResetWeaponTarget);
-    s.Set("ShowLoading", GUIControls::ShowLoading);
-    s.Set("SetLoadingCanvas", GUIControls::SetLoadingCanvas);
-    s.Set("ShowAds", GUIControls::ShowAds);
-    s.Set("ShowAdsInt", GUIControls::ShowAdsInt());
-    s.Set("AdsTimerInt", GUIControls::AdsTimerInt());
-    s.Set("TimeScale", GUIControls::TimeScale);
-    s.Set("SetOceanTotals", GUIControls::SetOceanTotals);
-    s.Set("CrimeLevel", GUIControls::CrimeLevel);
-    s.Set("StoreWeaponInt", GUIControls::StoreWeaponInt);
-    s.Set("DidReportStats", GUIControls::DidReportStats);
-    s.Set("CarSpawnLimit1", GUIControls::CarSpawnLimit1());
-    s.Set("StartVehicleInt", GUIControls::StartVehicleInt());
-    s.Set("CPUResMin", GUIControls::CPUResMin());
-    s.Set("AnisoLimitCPU", GUIControls::AnisoLimitCPU());
-    s.Set("ShadowQuality", GUIControls::ShadowQuality());
+#define GUICONTROLS_PUBLISH_(type, name, start) Statics::Publish(s, #name, GUIControls::name);
+    GUICONTROLS_STATICS(GUICONTROLS_PUBLISH_)
+#undef GUICONTROLS_PUBLISH_
+#define GUICONTROLS_PROPERTY_PUBLISH_(type, name) Statics::Publish(s, #name, GUIControls::name());
+    GUICONTROLS_PROPERTIES(GUICONTROLS_PROPERTY_PUBLISH_)
+#undef GUICONTROLS_PROPERTY_PUBLISH_
+    // The other classes' statics, one object each.
+    Statics::PublishAll(s);
 
     // The graphics settings the hub applies.
     using platform::QualitySettings;

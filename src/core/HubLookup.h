@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -30,6 +31,16 @@ T* Get(platform::SceneObject* o) {
 template <class R>
 platform::SceneObject* ObjectOf(const R& ref) {
     return ref ? &ref->gameObject() : nullptr;
+}
+
+// Adds a click or value-change listener to a button or slider reference, when it is set.
+template <class B, class F>
+void OnClick(const B& button, F f) {
+    if (button) button->onClick.AddListener(std::move(f));
+}
+template <class S, class F>
+void OnChange(const S& slider, F f) {
+    if (slider) slider->onValueChanged.AddListener(std::move(f));
 }
 
 }  // namespace HubLookup

@@ -222,3 +222,63 @@ void GUIControls::OnCarsSliderClick(float value) {
     CarSpawnScript::SpawnTimerFloat = kSpawnTimerBase - value;
     CarSpawnScript::TotalCarsInt = TotalCars();
 }
+
+// ---- Start-up steps: wiring of the HUD, the pause menu, its pages and the start screen ----
+
+// The vehicle controls stay on until they are hidden again, so that their buttons can be found.
+void GUIControls::FindGraphicsPageButtons() {
+    if (Canvas) Canvas->SetActive(true);
+    InitializeButtons();
+}
+
+void GUIControls::WireHudAndMenus() {
+    OnClick(PauseButtonNew, [this] { OnPauseButtonClick(); });
+    OnClick(CameraButton, [this] { OnChangeCamClick(); });
+    OnClick(JumpButtonNew, [this] { OnJumpButtonClick(); });
+    OnClick(SwitchCarButton, [this] { OnSwitchCarClick(); });
+    OnClick(PauseResume, [this] { OnPauseResumeClick(); });
+    OnClick(PauseGraphics, [this] { OnPauseGraphicsClick(); });
+    OnClick(PauseSettings, [this] { OnPauseSettingsClick(); });
+    OnClick(PauseRestart, [this] { OnPauseRestartClick(); });
+    OnClick(Graphics1, [this] { OnGraphics1Click(); });
+    OnClick(Graphics2, [this] { OnGraphics2Click(); });
+    OnClick(VSync0, [this] { OnVSync0Click(); });
+    OnClick(VSync1, [this] { OnVSync1Click(); });
+    OnClick(VSync2, [this] { OnVSync2Click(); });
+    OnClick(Shadows0, [this] { OnShadows0Click(); });
+    OnClick(Shadows1, [this] { OnShadows1Click(); });
+    OnClick(Shadows2, [this] { OnShadows2Click(); });
+    OnClick(GraphicsX, [this] { OnGraphicsXClick(); });
+    OnClick(SettingsX, [this] { OnSettingsXClick(); });
+    OnClick(Resolution1, [this] { OnResolution1Click(); });
+    OnClick(Resolution2, [this] { OnResolution2Click(); });
+    OnClick(Steering1, [this] { OnSteering1Click(); });
+    OnClick(Steering2, [this] { OnSteering2Click(); });
+    OnClick(WatchVideoYes, [this] { OnWatchVideoYesClick(); });
+    OnClick(WatchVideoNo, [this] { OnWatchVideoNoClick(); });
+    OnClick(WeaponButton, [this] { OnWeaponButtonClick(); });
+    OnClick(AimButton, [this] { OnAimButtonClick(); });
+    OnChange(ShadowsSlider, [this](float v) { OnShadowsSliderClick(v); });
+    OnChange(CameraSlider, [this](float v) { OnSliderClick(v); });
+    OnChange(CarsSlider, [this](float v) { OnCarsSliderClick(v); });
+}
+
+void GUIControls::WireStartScreen() {
+    if (StartScreen) {
+        SceneObject* s = StartScreen.get();
+        PlayButton = Get<platform::Button>(Named(s, "Play"));
+        PrivacyPolicy = Get<platform::Button>(Named(s, "PrivacyPolicy"));
+        StartScreenSettings = Get<platform::Button>(Named(s, "Graphics"));
+        StartScreenGraphics = Get<platform::Button>(Named(s, "Settings"));
+        OnClick(PlayButton, [this] { OnPlayButtonClick(); });
+        OnClick(PrivacyPolicy, [this] { OnPrivacyPolicyClick(); });
+        OnClick(StartScreenSettings, [this] { OnPauseGraphicsClick(); });
+        OnClick(StartScreenGraphics, [this] { OnPauseSettingsClick(); });
+    }
+    if (OpenPrivacyPolicy) {
+        PrivacyPolicyYes = Get<platform::Button>(Child(OpenPrivacyPolicy.get(), 1));
+        PrivacyPolicyNo = Get<platform::Button>(Child(OpenPrivacyPolicy.get(), 2));
+        OnClick(PrivacyPolicyYes, [this] { OnPrivacyPolicyYesClick(); });
+        OnClick(PrivacyPolicyNo, [this] { OnPrivacyPolicyNoClick(); });
+    }
+}

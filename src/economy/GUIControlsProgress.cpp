@@ -1,5 +1,11 @@
 // Coins, experience and levels on the hub.
 #include "core/GUIControls.h"
+#include "combat/GunIK.h"
+#include "core/HubLookup.h"
+#include "core/SaveKeys.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
 #include "missions/RaceScript.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -17,7 +23,7 @@ int LevelEnd(int level) { return level * level * 100; }
 
 void GUIControls::UpdateCoinsText() {
     if (!CoinsText) return;
-    std::string s = "$" + std::to_string(TotalCoins);
+    std::string s = std::string("$").append(std::to_string(TotalCoins));
     if (CoinsText->text != s) CoinsText->text = s;
 }
 
@@ -106,4 +112,61 @@ void GUIControls::OnRifleMissionStart(int Mission) {
 
 void GUIControls::OnRifleMissionCompleted(int Mission) {
     SendEvent("RifleMissionCompleted", RifleMissionCompletedDictionary, "CurrentRifleMission", Mission);
+}
+
+// ---- Start-up steps ----
+
+// Coins, and the first run's gifts.
+void GUIControls::RestoreCoins() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (CoinsText) CoinsText->SetEnabled(true);
+    TotalCoins = prefs.GetInt(SaveKeys::TotalCoins);
+    if (prefs.GetInt(SaveKeys::SetAmmo) == 0) {
+        TotalCoins = 10000;
+        GunIK::PistolAmmo = 10;
+        GunIK::PistolClips = 2;
+        prefs.SetInt(SaveKeys::SetAmmo, 1);
+    }
+    if (Player)
+        if (auto* gun = Player->GetComponentInChildren<GunIK>(true)) gun->UpdateAmmoText();
+}
+
+void GUIControls::RestoreLevel() {
+    using namespace HubLookup;
+    auto& prefs = platform::PreferenceStore::Instance();
+    platform::Scene& sc = scene();
+    if (platform::SceneObject* o = sc.Find("LevelSlider")) LevelSlider = o->GetComponent<platform::Slider>();
+    if (platform::SceneObject* o = sc.Find("LevelText")) LevelText = o->GetComponent<platform::Text>();
+    TotalXP = prefs.GetInt(SaveKeys::TotalXP);
+    if (prefs.GetInt(SaveKeys::PlayerLevel) == 0) prefs.SetInt(SaveKeys::PlayerLevel, 1);
+    PlayerLevel = prefs.GetInt(SaveKeys::PlayerLevel);
+    if (LevelUpDialog) {
+        platform::SceneObject* body = Child(LevelUpDialog.get(), 0);
+        LevelUpRewardText = Get<platform::Text>(Child(body, 1));
+        LevelUp2X = Get<platform::Button>(Child(body, 2));
+        LevelUpX = Get<platform::Button>(Child(body, 3));
+        OnClick(LevelUp2X, [this] { OnLevelUp2XClick(); });
+        OnClick(LevelUpX, [this] { OnLevelUpXClick(); });
+    }
+    UpdatePlayerLevel();
+}
+
+// The kill popup at rest, and the overlays every scene starts without.
+void GUIControls::ResetKillReward() {
+    platform::Scene& sc = scene();
+    if (platform::SceneObject* o = sc.Find("KillRewardText")) {
+        KillRewardText = o->GetComponent<platform::Text>();
+        o->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        if (KillRewardText) KillRewardText->SetEnabled(false);
+    }
+    RewardTextSize = 0.5f;
+    ShowKillRewardText = false;
+    if (platform::SceneObject* o = sc.Find("EnemyKilledAudio")) {
+        EnemyKilledAudio = o->GetComponent<platform::AudioSource>();
+        if (EnemyKilledAudio) EnemyKilledSound = EnemyKilledAudio->clip();
+    }
+    PlayerKilledTimer = 2.3f;
+    CrimeLevel = 0;
+    if (platform::SceneObject* o = sc.Find("LockGUI")) LockGUI = o->GetComponent<platform::RawImage>();
+    if (SettingsCanvas) SettingsCanvas->SetActive(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include <optional>
 
 #include "platform/scene/Behaviour.h"
@@ -10,6 +12,14 @@
 namespace platform {
 class Transform;
 }
+
+// Statics: one line each (see core/Statics.h).
+#define CAMERACONTROLS_STATICS(X)                                        \
+    X(float, CameraX, 0) /* turn input for the cameras */                \
+    X(float, CameraY, 0)                                                 \
+    X(float, CameraVelocity, 0) /* the camera-speed setting, 0.1 to 3 */ \
+    X(float, Multiplier01, 0) /* further factor, 0.3 to 2 */             \
+    X(bool, LockAim, false) /* an aim lock is active */
 
 // The touch-drag look area. A drag turns into camera turn input that grows with the square
 // of the drag per frame, so small finger moves aim finely and fast swipes turn far.
@@ -23,10 +33,7 @@ public:
     platform::Ref<platform::Transform> Player;
     float ScreenW = 1280;  // screen width in pixels, 100 to 4000
 
-    static inline float CameraX = 0, CameraY = 0;  // turn input for the cameras
-    static inline float CameraVelocity = 0;        // the camera-speed setting, 0.1 to 3
-    static inline float Multiplier01 = 0;          // further factor, 0.3 to 2
-    static inline bool LockAim = false;            // an aim lock is active
+    BAYSIDE_STATICS(CameraControls, CAMERACONTROLS_STATICS)
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
@@ -11,6 +13,23 @@ class Transform;
 class SceneObject;
 class Image;
 }  // namespace platform
+
+// Statics: one line each (see core/Statics.h).
+#define CAMERAORBIT_STATICS(X)                                                      \
+    X(float, x, 0) /* orbit yaw, degrees */                                         \
+    X(float, y, 0) /* orbit pitch, degrees */                                       \
+    X(bool, SetAim, false)                                                          \
+    X(bool, ResetAim, false)                                                        \
+    X(bool, SetDistance, false)                                                     \
+    X(bool, ResetDistance, false)                                                   \
+    X(float, PrevDistance, 0)                                                       \
+    X(float, PrevMin, 0)                                                            \
+    X(float, PrevMax, 0)                                                            \
+    X(bool, SetPos, false) /* the camera follows the player */                      \
+    X(bool, ResetCameraPos, false) /* gliding back to the orbit position */         \
+    X(float, ResetCameraVelocity, 0)                                                \
+    X(bool, SetOceanCamera, false) /* an ocean exists: keep the view above water */ \
+    X(float, FireVector, 0) /* current shot kick, metres */
 
 // The on-foot follow camera: orbits the player at a short distance, turned by the look area,
 // pulled in when it sinks towards the player's height, over the shoulder while aiming, kicked
@@ -38,15 +57,7 @@ public:
     platform::Quaternion rotation;  // this frame's view
     platform::Vector3 CamPos;       // this frame's orbit position
 
-    static inline float x = 0, y = 0;  // orbit yaw and pitch, degrees
-    static inline bool SetAim = false, ResetAim = false;
-    static inline bool SetDistance = false, ResetDistance = false;
-    static inline float PrevDistance = 0, PrevMin = 0, PrevMax = 0;
-    static inline bool SetPos = false;          // the camera follows the player
-    static inline bool ResetCameraPos = false;  // gliding back to the orbit position
-    static inline float ResetCameraVelocity = 0;
-    static inline bool SetOceanCamera = false;  // an ocean exists: keep the view above water
-    static inline float FireVector = 0;         // current shot kick, metres
+    BAYSIDE_STATICS(CameraOrbit, CAMERAORBIT_STATICS)
 
     void Start() override;
     void Update() override;

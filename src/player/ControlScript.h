@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include <optional>
 
 #include "platform/math/Vector2.h"
@@ -13,6 +15,14 @@ namespace platform {
 class RectTransform;
 class Image;
 }  // namespace platform
+
+// Statics: one line each (see core/Statics.h).
+#define CONTROLSCRIPT_STATICS(X)                                                      \
+    X(bool, SetBool, false) /* a finger holds the stick */                            \
+    X(bool, ResetControls, false) /* request to zero the stick */                     \
+    X(platform::Vector3, Input, {}) /* deflection, x right, y up, length <= 1, z 0 */ \
+    X(bool, SetCarInput, false) /* a vehicle is driven: publish InputX too */         \
+    X(float, InputX, 0) /* horizontal deflection for steering */
 
 // The floating movement stick, on the stick's touch area. The stick centres wherever the first
 // finger lands; the knob follows the finger up to kRange pixels away. The statics are the
@@ -32,12 +42,8 @@ public:
     bool LerpVector = false;  // released while aiming: the vector fades out
     bool SetData = false;     // a finger has touched the area at least once
 
-    static inline bool SetBool = false;        // a finger holds the stick
-    static inline bool ResetControls = false;  // request to zero the stick
-    static inline platform::Vector3 Input{};   // deflection, x right, y up, length <= 1, z 0
     static inline const platform::Vector3 TransformVector0{0, 0, 0};
-    static inline bool SetCarInput = false;  // a vehicle is driven: publish InputX too
-    static inline float InputX = 0;          // horizontal deflection for steering
+    BAYSIDE_STATICS(ControlScript, CONTROLSCRIPT_STATICS)
 
     void Start() override;
     void Update() override;

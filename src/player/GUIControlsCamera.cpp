@@ -1,6 +1,11 @@
 // The camera button's distance presets and the camera queries of the bug report.
 #include "combat/GunIK.h"
 #include "core/GUIControls.h"
+#include "core/SaveKeys.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/ui/Slider.h"
+#include "player/CameraControls.h"
+#include "player/ControlScript.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -102,4 +107,26 @@ platform::Vector3 GUIControls::GetCarScale() const {
     const platform::SceneObject* t = CameraTarget();
     if (!t || t->name() == "Player") return platform::Vector3{};
     return t->transform().localScale();
+}
+
+// ---- Start-up steps ----
+
+// Preset 2, then the button once: the game starts at preset 3 with its distances set.
+void GUIControls::SetCameraPreset() {
+    CameraInt = 2;
+    OnChangeCamClick();
+}
+
+void GUIControls::RestoreCameraSpeed() {
+    auto& prefs = platform::PreferenceStore::Instance();
+    if (CameraSlider) {
+        CameraSlider->SetMinValue(0.1f);
+        CameraSlider->SetMaxValue(3);
+    }
+    if (prefs.GetFloat(SaveKeys::CameraVelocity) == 0) prefs.SetFloat(SaveKeys::CameraVelocity, 1);
+    if (CameraSlider) CameraSlider->SetValue(prefs.GetFloat(SaveKeys::CameraVelocity));
+    CameraControls::CameraVelocity = prefs.GetFloat(SaveKeys::CameraVelocity);
+    CameraControlsRef = gameObject().GetComponentInChildren<CameraControls>(true);
+    ControlScriptRef = gameObject().GetComponentInChildren<ControlScript>(true);
+    CameraControls::Multiplier01 = 1;
 }

@@ -1,5 +1,8 @@
 // The jump button and the reset of both touch inputs.
 #include "core/GUIControls.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "player/ThirdPersonUserControl.h"
 #include "player/CameraControls.h"
 #include "player/ControlScript.h"
 #include "player/ThirdPersonCharacter.h"
@@ -19,4 +22,16 @@ void GUIControls::ResetInputs() {
 void GUIControls::SetInputButtons(int CarInput) {
     // The motorbike's own buttons come with the motorbike; until then only the car's switch.
     ::SetInputButtons(Canvas.get(), CarInput != 0);
+}
+
+// ---- Start-up steps ----
+
+void GUIControls::FindPlayerControllers() {
+    if (!Player) return;
+    PlayerC = Player->GetComponent<ThirdPersonCharacter>();
+    PlayerU = Player->GetComponent<ThirdPersonUserControl>();
+}
+
+void GUIControls::HideSteeringStick() {
+    if (ControllerGUI) ControllerGUI->SetEnabled(false);
 }

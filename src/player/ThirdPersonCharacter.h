@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +19,10 @@ class Collider;
 class PhysicMaterial;
 class RigidBody;
 }  // namespace platform
+
+// Statics: one line each (see core/Statics.h).
+#define THIRDPERSONCHARACTER_STATICS(X) \
+    X(bool, OceanEnabled, false)
 
 // The player character on foot: turns the input's world-space move vector into turning,
 // ground and air velocities, jumps, ground snapping, friction swaps, swimming on the ocean,
@@ -82,7 +88,7 @@ public:
 
     static inline const platform::Vector3 TransformVector2{0, 1, 0};
     static inline const platform::Vector3 TransformVector2R{0, 0.1f, 0};
-    static inline bool OceanEnabled = false;
+    BAYSIDE_STATICS(ThirdPersonCharacter, THIRDPERSONCHARACTER_STATICS)
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
@@ -8,6 +10,10 @@ namespace platform {
 class Transform;
 }
 class ThirdPersonCharacter;
+
+// Statics: one line each (see core/Statics.h).
+#define THIRDPERSONUSERCONTROL_STATICS(X)          \
+    X(bool, crouch, false) /* the crouch toggle */
 
 // Turns the stick into a world-space move relative to the camera, or, while the player walks
 // to a vehicle door, into a move towards the entry point; hands it to the character every
@@ -21,7 +27,7 @@ public:
     platform::Ref<platform::Transform> cam;  // the game camera
     platform::Vector3 camForward, move;
     bool jump = false;  // latched jump request
-    static inline bool crouch = false;  // the crouch toggle
+    BAYSIDE_STATICS(ThirdPersonUserControl, THIRDPERSONUSERCONTROL_STATICS)
     platform::Ref<platform::Transform> EnterPos;  // the entry point walked to while EnterCar
     bool EnterCar = false;
     float h = 0, v = 0;  // stick x and y

@@ -12,6 +12,7 @@
 #include "platform/render/BoundsMath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CharacterRig.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -38,42 +39,6 @@ namespace {
 
 constexpr unsigned kInstanceSlot = 4;  // model matrix 4..7, colour 8
 constexpr int kInstanceFloats = 20;
-
-struct Plane {
-    Vector3 n;
-    float d;
-};
-
-// Six planes of a view-projection matrix, normals pointing inwards (column-vector convention).
-std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
-    std::array<Plane, 6> p;
-    auto row = [&](int r) { return std::array<float, 4>{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
-    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto make = [](const std::array<float, 4>& a, const std::array<float, 4>& b, float s) {
-        Plane pl{{a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]}, a[3] + s * b[3]};
-        float len = pl.n.magnitude();
-        if (len > 1e-9f) {
-            pl.n /= len;
-            pl.d /= len;
-        }
-        return pl;
-    };
-    p[0] = make(r3, r0, 1);
-    p[1] = make(r3, r0, -1);
-    p[2] = make(r3, r1, 1);
-    p[3] = make(r3, r1, -1);
-    p[4] = make(r3, r2, 1);
-    p[5] = make(r3, r2, -1);
-    return p;
-}
-
-bool BoxVisible(const std::array<Plane, 6>& planes, const Bounds& b) {
-    for (const Plane& p : planes) {
-        float r = std::fabs(p.n.x) * b.extents.x + std::fabs(p.n.y) * b.extents.y + std::fabs(p.n.z) * b.extents.z;
-        if (Vector3::Dot(p.n, b.center) + p.d < -r) return false;
-    }
-    return true;
-}
 
 Matrix4x4 ProjectionFor(const Camera& cam, float aspect) {
     float n = std::max(cam.nearClipPlane, 0.001f);
@@ -161,8 +126,8 @@ struct SceneRenderer::Impl {
     float shadowFadeStart = 0, shadowFadeEnd = 0;
 
     void DrawCamera(RenderWorld& world, Camera& cam, int targetW, int targetH, unsigned fbo);
-    void Gather(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes);
-    void GatherRigs(RenderWorld& world, const Camera& cam, const Vector3& camPos, const std::array<Plane, 6>& planes,
+    void Gather(RenderWorld& world, const Camera& cam, const Vector3& camPos, const Frustum& planes);
+    void GatherRigs(RenderWorld& world, const Camera& cam, const Vector3& camPos, const Frustum& planes,
                     std::vector<Item>& out, bool forShadow);
     const RigPose& PoseOf(const CharacterRig& rig, const Matrix4x4& model);
     bool ShadowPass(RenderWorld& world, const Camera& cam, const Vector3& camPos, const Vector3& camFwd, float aspect);
@@ -387,7 +352,7 @@ void SceneRenderer::Impl::FindSun(RenderWorld& world) {
 }
 
 void SceneRenderer::Impl::Gather(RenderWorld& world, const Camera& cam, const Vector3& camPos,
-                                 const std::array<Plane, 6>& planes) {
+                                 const Frustum& planes) {
     opaque.clear();
     transparent.clear();
     Placed placed;
@@ -418,7 +383,7 @@ void SceneRenderer::Impl::Gather(RenderWorld& world, const Camera& cam, const Ve
 }
 
 void SceneRenderer::Impl::GatherRigs(RenderWorld& world, const Camera& cam, const Vector3& camPos,
-                                     const std::array<Plane, 6>& planes, std::vector<Item>& out, bool forShadow) {
+                                     const Frustum& planes, std::vector<Item>& out, bool forShadow) {
     const GlMeshCache::Entry* box = meshes.Get(rigBox, frame);
     if (!box) return;
     for (CharacterRig* rig : world.rigs()) {

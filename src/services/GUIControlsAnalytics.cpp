@@ -1,5 +1,9 @@
 // Analytics events and the bug-report restart of the hub.
 #include "core/GUIControls.h"
+#include "core/HubLookup.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "core/SaveKeys.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Analytics.h"
@@ -44,5 +48,25 @@ void GUIControls::BugRestartStep() {
     if (BugRestartTimer <= 0) {
         StartBugTimer = false;
         platform::SceneManager::ReloadActiveScene();
+    }
+}
+
+// ---- Start-up steps ----
+
+void GUIControls::WireBugReport() {
+    using namespace HubLookup;
+    if (!BugReport) return;
+    platform::SceneObject* body = Child(BugReport.get(), 0);
+    BugReportYes = Get<platform::Button>(Child(body, 2));
+    BugReportX = Get<platform::Button>(Child(body, 3));
+}
+
+// "Stats" goes out once per process, not once per scene start.
+void GUIControls::ReportStats() {
+    if (Player) PlayerAnimator = Player->GetComponent<platform::Animator>();
+    InitializeDictionaries();
+    if (!DidReportStats) {
+        platform::Analytics::Instance().CustomEvent("Stats", StatsDictionary);
+        DidReportStats = true;
     }
 }

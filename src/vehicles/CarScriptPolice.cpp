@@ -6,8 +6,9 @@
 #include "vehicles/CarScript.h"
 
 void CarScript::SetCar5Lights(bool show) {
+    lightsOn_ = show && Car5 && !PlayerCar;
     if (!Car5) return;
-    if (show && !PlayerCar) {
+    if (lightsOn_) {
         if (Light1) Light1->Play();
         if (Light2) Light2->Play();
         if (platform::SceneObject* siren = scene().Find("PoliceSound"))

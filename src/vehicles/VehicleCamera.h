@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 
@@ -9,13 +11,17 @@ class Transform;
 }  // namespace platform
 class VehicleController;
 
+// Statics: one line each (see core/Statics.h).
+#define VEHICLECAMERA_STATICS(X) \
+    X(bool, MotorPlayer, false)
+
 // The follow camera in cars and on motorbikes: behind the target at `distance`, `height`
 // above it, turning and rising with damping, the view angle widening with speed.
 class VehicleCamera : public platform::Behaviour {
 public:
     // The target is a motorbike (it has a MotorScript): set on start, on enable and whenever
     // the camera first sees a new target.
-    static inline bool MotorPlayer = false;
+    BAYSIDE_STATICS(VehicleCamera, VEHICLECAMERA_STATICS)
 
     platform::Ref<platform::Transform> playerCar;  // the target
     float distance = 4;       // behind the target's centre (metres)

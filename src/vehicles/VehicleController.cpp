@@ -24,7 +24,7 @@ using platform::Vector3;
 using platform::WheelCollider;
 
 namespace {
-constexpr float kTwoPi = 6.2831853f;
+[[maybe_unused]] constexpr float kTwoPi = 6.2831853f;
 // Above 30 mph on the speed text the player counts as driving fast.
 constexpr float kFastMph = 30.0f;
 }  // namespace
@@ -121,7 +121,11 @@ void VehicleController::Drive(float dt) {
     if (driven) wheelRpm /= static_cast<float>(driven);
     if (drive < 0) gear = -1;
     else if (gear < 0) gear = 0;
-    float ratio = (gear < 0 ? reverseRatio : gearRatios[static_cast<size_t>(gear)]) * finalDrive;
+    // The gear stays on the table, which a template may shorten or leave empty (direct drive).
+    const int gears = static_cast<int>(gearRatios.size());
+    if (gear >= gears) gear = std::max(0, gears - 1);
+    float ratio = gear < 0 ? reverseRatio : gears > 0 ? gearRatios[static_cast<size_t>(gear)] : 1.0f;
+    ratio *= finalDrive;
     rpm = Mathf::Clamp(wheelRpm * ratio, idleRpm, maxRpm);
     if (gear >= 0) {
         if (rpm > shiftUpRpm && gear + 1 < static_cast<int>(gearRatios.size())) ++gear;

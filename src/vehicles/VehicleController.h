@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +18,10 @@ class Transform;
 class WheelCollider;
 }  // namespace platform
 
+// Statics: one line each (see core/Statics.h).
+#define VEHICLECONTROLLER_STATICS(X) \
+    X(int, SteeringInt, 0)
+
 // Drives a car on four wheel colliders: engine with a torque curve and an automatic
 // gearbox, steering that tightens with speed, service brakes, handbrake, anti-roll bars and
 // an engine sound pitched by the revs. Enabled only while the player drives the car; off,
@@ -23,7 +29,7 @@ class WheelCollider;
 class VehicleController : public platform::Behaviour {
 public:
     // 0: steer with the arrow buttons (right minus left); otherwise with the stick's InputX.
-    static inline int SteeringInt = 0;
+    BAYSIDE_STATICS(VehicleController, VEHICLECONTROLLER_STATICS)
 
     enum Wheel { FrontLeft, FrontRight, RearLeft, RearRight };
 

@@ -3,6 +3,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
+void CarSpawnScript::Start() {
+    if (Waypoints) Waypoints->SetActive(false);
+}
+
 void CarSpawnScript::SpawnStartVehicle(int index) {
     if (!StartVehicles) return;
     platform::Transform& parent = StartVehicles->transform();

@@ -67,6 +67,11 @@ void Describe(const platform::SceneObject& o, platform::StateNode& out) {
     }
 }
 
+float WalkSpeed(const platform::SceneObject& o) {
+    const auto* a = o.GetComponent<CharacterAnimation>();
+    return a ? a->Speed : 0.0f;
+}
+
 void CountPeople(const platform::Scene& scene, platform::StateNode& counts) {
     int pedestrians = 0, police = 0, enemies = 0;
     for (CharacterAnimation* a : scene.FindObjectsOfType<CharacterAnimation>())

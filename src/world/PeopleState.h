@@ -17,6 +17,9 @@ std::string Kind(const platform::SceneObject& o);
 // The person's behaviours under their class names with their fields.
 void Describe(const platform::SceneObject& o, platform::StateNode& out);
 
+// Metres per second a pedestrian walked last frame (0 for anyone else).
+float WalkSpeed(const platform::SceneObject& o);
+
 // Adds "pedestrians", "police" and "enemies" (every other armed person alive) to `counts`.
 void CountPeople(const platform::Scene& scene, platform::StateNode& counts);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Statics.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,12 +15,16 @@ class SceneObject;
 class Transform;
 }  // namespace platform
 
+// Statics: one line each (see core/Statics.h).
+#define SPAWNPOLICE_STATICS(X)                                                           \
+    X(int, SpawnInt, 1) /* 1 while the player is slow or on foot, 2 when driving fast */ \
+    X(int, SpawnTimerMultiplier, 2) /* officer spawn interval factor */
+
 // The police spawner on "SpawnPolice": runs the crime level's timers and places officers
 // round the player out of sight while the level is above 0.
 class SpawnPolice : public platform::Behaviour {
 public:
-    static inline int SpawnInt = 1;              // 1 while the player is slow or on foot, 2 when driving fast
-    static inline int SpawnTimerMultiplier = 2;  // officer spawn interval factor
+    BAYSIDE_STATICS(SpawnPolice, SPAWNPOLICE_STATICS)
 
     // Officers at most and seconds without a kill before the level drops, per level 0 to 5.
     static constexpr int kMaxEnemies[6] = {0, 3, 4, 5, 7, 9};

@@ -42,7 +42,7 @@ protected:
             }
             Canvas& drive = ui.AddCanvas("Drive", 1);
             float y = 0;
-            for (const char* name : {"GasPedal", "BrakePedal", "HandbrakeButton", "SteerArrow1", "SteerArrow2"}) {
+            for (const char* name : {"GasPedal", "BrakePedal", "HandbrakeButton", "SteerLeftButton", "SteerRightButton"}) {
                 std::string n = name;
                 ui.AddButton(drive, n, UIRect::At(UIAnchor::Bottom, {-500 + y, 200}, {90, 60}), n, Color::white(),
                              [this, n] { ++clicks[n]; });
@@ -201,14 +201,14 @@ TEST_F(InputMappingTest, SteeringArrowsTakeADAndTheLeftStickWhileTheyShow) {
     Step();
     map.SetKey("a", false);
     Step(2);
-    EXPECT_EQ(clicks["SteerArrow1"], 1);
+    EXPECT_EQ(clicks["SteerLeftButton"], 1);
     EXPECT_EQ(Finger(InputMapping::kStickFinger), nullptr);
     map.SetPadAxis(InputMapping::PadAxis::LeftX, 0.9f);
     Step();
-    EXPECT_EQ(map.HeldTarget(InputMapping::kFirstButtonFinger + 3), "SteerArrow2");
+    EXPECT_EQ(map.HeldTarget(InputMapping::kFirstButtonFinger + 3), "SteerRightButton");
     map.SetPadAxis(InputMapping::PadAxis::LeftX, 0);
     Step(2);
-    EXPECT_EQ(clicks["SteerArrow2"], 1);
+    EXPECT_EQ(clicks["SteerRightButton"], 1);
     // On foot the same keys move the stick again.
     Drive(false);
     map.SetKey("a", true);

@@ -91,13 +91,18 @@ TEST(PrefsTool, BadCommandsAndValuesExitTwoAndStoreNothing) {
         {},          {"lst"},          {"get"},          {"get", "a", "b"},     {"set", "k"},
         {"set", "k", "abc"},           {"set", "k", "1.5x"}, {"set", "k", "0x10"}, {"set", "k", "99999999999"},
         {"set", "k", "1e999"},         {"set", "k", "inf"},  {"set", "k", "nan"},  {"set", "", "1"},
-        {"list", "x"}, {"reset", "now"}, {"set", "k", ""},    {"set", "k", "."},    {"set", "k", "1e"}};
+        {"list", "x"}, {"reset", "now"}, {"set", "k", ""},    {"set", "k", "."},    {"set", "k", "1e"},
+        // Keys `list` could not print unambiguously.
+        {"set", "two words", "1"}, {"set", "line\nbreak", "1"}, {"set", "tab\t", "1"}, {"set", "bell\a", "1"},
+        {"set", "caf\xc3\xa9", "1"}, {"set", " ", "1"}};
     for (const auto& args : bad) {
         EXPECT_EQ(tool(args), 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_NE(tool.err.find("usage: bayside prefs"), std::string::npos);
     }
     EXPECT_TRUE(store.Keys().empty());
     EXPECT_NE((tool({"set", "k", "99999999999"}), tool.err).find("out of integer range"), std::string::npos);
+    EXPECT_NE((tool({"set", "a\nb", "1"}), tool.err).find("without spaces (got a byte 0x0a)"), std::string::npos);
+    EXPECT_EQ(tool({"set", "Odd_Key-1.x", "1"}), 0);
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key press w", "tests/x.scn:1: key: expects 'key down K'"},
         BadLine{"key down", "tests/x.scn:1: key down: needs a key name"},
         BadLine{"teleport 1 2 z", "tests/x.scn:1: teleport: 'z' is not a number"},
+        BadLine{"teleport 0 -1e39 0", "tests/x.scn:1: teleport: '-1e39' is beyond the range of a float"},
+        BadLine{"touch down 1 1e39 5", "tests/x.scn:1: touch down: '1e39' is beyond the range of a float"},
+        BadLine{"look 0 3.5e38", "tests/x.scn:1: look: '3.5e38' is beyond the range of a float"},
         BadLine{"state now", "tests/x.scn:1: state: takes no arguments"},
         BadLine{"expect frame =~ 3", "tests/x.scn:1: expect: unknown operator '=~'"},
         BadLine{"expect frame >", "tests/x.scn:1: expect: expects PATH OP VALUE"},
@@ -140,6 +143,12 @@ TEST(ScriptParse, MissingFileIsNamed) {
     EXPECT_FALSE(Script::Load("/nonexistent/dir/x.scn", s, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/nonexistent/dir/x.scn"), std::string::npos);
+
+    // A directory opens as an empty stream; it must not run as an empty script.
+    errors.clear();
+    EXPECT_FALSE(Script::Load("/tmp", s, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "/tmp: is a directory, not a script");
 }
 
 }  // namespace

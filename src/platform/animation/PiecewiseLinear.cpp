@@ -16,7 +16,8 @@ void PiecewiseLinear::AddKey(float x, float y) {
 
 float PiecewiseLinear::Evaluate(float x) const {
     if (keys_.empty()) return 0.0f;
-    if (x <= keys_.front().x) return keys_.front().y;
+    // NaN compares false with every key and would run the search off the end of the table.
+    if (!(x > keys_.front().x)) return keys_.front().y;
     if (x >= keys_.back().x) return keys_.back().y;
     auto hi =
         std::upper_bound(keys_.begin(), keys_.end(), x, [](float v, const Vector2& k) { return v < k.x; });

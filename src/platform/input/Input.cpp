@@ -1,10 +1,25 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Screen.h"
 
 namespace platform {
 
+namespace {
+
+// A finger never leaves the screen: whatever a feeder passes (an infinite or NaN coordinate from a
+// script or a broken driver), positions and their deltas stay finite.
+Vector2 OnScreen(Vector2 p) {
+    auto clamp = [](float v, int size) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, static_cast<float>(size)); };
+    return {clamp(p.x, Screen::width()), clamp(p.y, Screen::height())};
+}
+
+}  // namespace
+
 void Input::FeedTouchDown(int id, Vector2 p) {
+    p = OnScreen(p);
     for (auto& f : fingers_)
         if (f.id == id && !f.upFed) {
             f.pos = p;
@@ -14,6 +29,7 @@ void Input::FeedTouchDown(int id, Vector2 p) {
 }
 
 void Input::FeedTouchMove(int id, Vector2 p) {
+    p = OnScreen(p);
     for (auto& f : fingers_)
         if (f.id == id && !f.upFed) f.pos = p;
 }

@@ -212,8 +212,17 @@ void Scene::TearDown(SceneObject* o) {
     if (o->tearingDown_) return;
     o->tearingDown_ = true;
     o->destroyPending_ = true;
-    // Children go first, so a parent's OnDestroy sees its children already gone.
-    while (!o->transform().children().empty()) TearDown(&o->transform().children().back()->gameObject());
+    // Children go first, so a parent's OnDestroy sees its children already gone. A child already on
+    // its way out (its own OnDestroy is destroying this object) cannot go first: it is let go of
+    // and finishes as a root, else this loop would wait for it forever.
+    const std::vector<Transform*>& children = o->transform().children();
+    for (;;) {
+        auto next = std::find_if(children.rbegin(), children.rend(),
+                                 [](const Transform* t) { return !t->gameObject().tearingDown_; });
+        if (next == children.rend()) break;
+        TearDown(&(*next)->gameObject());
+    }
+    while (!children.empty()) children.back()->DetachFromParent();
     for (size_t i = o->components_.size(); i-- > 1;) TearDownComponent(o->components_[i].get());
     o->transform().DetachFromParent();
     auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });

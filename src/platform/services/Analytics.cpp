@@ -61,7 +61,7 @@ void Analytics::CustomEvent(std::string_view name, const FieldMap& fields) {
         nlohmann::json data = nlohmann::json::object();
         for (const auto& [key, value] : fields) {
             std::visit(
-                [&](const auto& v) {
+                [&, &key = key](const auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
                         data[key] = detail::FloatAsDecimal(v);
                     } else {

@@ -23,9 +23,11 @@ struct LogState {
     std::atomic<bool> print{true};
 };
 
+// Never destroyed: objects torn down at exit (a scene held in a static) still remove their
+// listeners, whatever the order of static destruction.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 void Print(LogType type, std::string_view message, std::string_view trace) {

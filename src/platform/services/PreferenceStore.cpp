@@ -26,6 +26,13 @@ constexpr int kLayoutVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kKindInt = "int";
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
+    "  value)"  // no type: ints stay INTEGER, floats REAL, NaN NULL
+    " WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
 constexpr const char* kKindFloat = "float";
 
 // An SQLite failure while opening; Open() decides whether it means a damaged file.
@@ -113,6 +120,21 @@ struct PreferenceStore::Impl {
     std::filesystem::path file;  // empty while in memory
     int batchDepth = 0;
 
+    // With keepInMemory, a write the disk refuses moves the store into memory (one warning) and
+    // the game goes on with its values; `unsaved` names the file that stopped taking them.
+    bool keepInMemory = false;
+    std::filesystem::path unsaved;
+    // The writes of the open batch, so that they can be replayed on the in-memory copy; `marks`
+    // holds the journal length at each nested batch's start.
+    struct Op {
+        enum Kind { Int, Float, Delete, DeleteAll } kind;
+        std::string key;
+        int i = 0;
+        float f = 0;
+    };
+    std::vector<Op> journal;
+    std::vector<size_t> marks;
+
     Statement get, put, remove, removeAll, list;
 
     ~Impl() { Close(); }
@@ -161,6 +183,16 @@ struct PreferenceStore::Impl {
         return "";
     }
 
+    void PrepareStatements() {
+        get.Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1");
+        put.Prepare(db,
+                    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+        remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+        removeAll.Prepare(db, "DELETE FROM prefs");
+        list.Prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+    }
+
     // Opens `file` (or memory) and checks it. Throws Damaged or SqlFailure; leaves db closed then.
     void Connect() {
         const std::string name = file.empty() ? std::string(":memory:") : file.string();
@@ -202,24 +234,10 @@ struct PreferenceStore::Impl {
                 ExecOpen("PRAGMA synchronous=FULL");
             }
             if (version == 0) {
-                ExecOpen(
-                    "BEGIN IMMEDIATE;"
-                    "CREATE TABLE prefs ("
-                    "  key TEXT PRIMARY KEY NOT NULL,"
-                    "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
-                    "  value)"  // no type: ints stay INTEGER, floats REAL, NaN NULL
-                    " WITHOUT ROWID;"
-                    "PRAGMA user_version = 1;"
-                    "COMMIT;");
+                ExecOpen((std::string("BEGIN IMMEDIATE;") + kCreateTable + "COMMIT;").c_str());
             }
             try {
-                get.Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1");
-                put.Prepare(db,
-                            "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                            "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-                remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1");
-                removeAll.Prepare(db, "DELETE FROM prefs");
-                list.Prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+                PrepareStatements();
             } catch (const SqlFailure& failure) {
                 if (IsDamage(failure.code)) throw;
                 throw Damaged{"its table layout is unexpected (" + failure.message + ")"};
@@ -235,7 +253,7 @@ struct PreferenceStore::Impl {
         const std::string stamp = detail::UtcTimestampCompact();
         for (int attempt = 1;; ++attempt) {
             std::string target = file.string() + ".damaged-" + stamp;
-            if (attempt > 1) target += "-" + std::to_string(attempt);
+            if (attempt > 1) target.append(1, '-').append(std::to_string(attempt));
             int error = 0;
             if (RenameNoReplace(file, target, error)) {
                 for (const char* suffix : {"-wal", "-shm"}) {
@@ -302,15 +320,15 @@ struct PreferenceStore::Impl {
         }
     }
 
-    void PutInt(std::string_view key, int value) {
+    bool TryPutInt(std::string_view key, int value) {
         Use s(put);
         BindKey(*s, key);
         sqlite3_bind_text(*s, 2, kKindInt, -1, SQLITE_STATIC);
         sqlite3_bind_int64(*s, 3, value);
-        Check(sqlite3_step(*s), SQLITE_DONE, "store a preference");
+        return sqlite3_step(*s) == SQLITE_DONE;
     }
 
-    void PutFloat(std::string_view key, float value) {
+    bool TryPutFloat(std::string_view key, float value) {
         Use s(put);
         BindKey(*s, key);
         sqlite3_bind_text(*s, 2, kKindFloat, -1, SQLITE_STATIC);
@@ -320,11 +338,160 @@ struct PreferenceStore::Impl {
         } else {
             sqlite3_bind_double(*s, 3, static_cast<double>(value));
         }
-        Check(sqlite3_step(*s), SQLITE_DONE, "store a preference");
+        return sqlite3_step(*s) == SQLITE_DONE;
+    }
+
+    bool TryDelete(std::string_view key) {
+        Use s(remove);
+        BindKey(*s, key);
+        return sqlite3_step(*s) == SQLITE_DONE;
+    }
+
+    bool TryDeleteAll() {
+        Use s(removeAll);
+        return sqlite3_step(*s) == SQLITE_DONE;
+    }
+
+    bool TryApply(const Op& op) {
+        switch (op.kind) {
+            case Op::Int: return TryPutInt(op.key, op.i);
+            case Op::Float: return TryPutFloat(op.key, op.f);
+            case Op::Delete: return TryDelete(op.key);
+            case Op::DeleteAll: return TryDeleteAll();
+        }
+        return false;
+    }
+
+    // Applies one write; a refused write either throws or moves the store into memory and retries.
+    void Apply(const Op& op, const char* action) {
+        if (!TryApply(op)) {
+            FallBackToMemory(action);
+            if (!TryApply(op)) Fail(action);
+        }
+        if (batchDepth > 0) journal.push_back(op);
     }
 
     void ExecSql(const char* sql, const char* action) {
         Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK, action);
+    }
+
+    void ExecOrFallBack(const char* sql, const char* action) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        FallBackToMemory(action);
+        ExecSql(sql, action);
+    }
+
+    // Open() with keepInMemory: a data directory that cannot take the store leaves the game with
+    // an in-memory copy of whatever the file still holds.
+    void OpenFileOrKeepInMemory(const std::filesystem::path& dataDirectory) {
+        try {
+            OpenFile(dataDirectory);
+            return;
+        } catch (const std::runtime_error& e) {
+            if (!keepInMemory) throw;
+            const std::filesystem::path lost = dataDirectory / PreferenceStore::FileName;
+            sqlite3* readOnly = nullptr;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(lost, ec) &&
+                sqlite3_open_v2(lost.c_str(), &readOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                    SQLITE_OK) {
+                sqlite3_close_v2(readOnly);
+                readOnly = nullptr;
+            }
+            sqlite3* mem = nullptr;
+            try {
+                mem = CopyToMemory(readOnly);
+            } catch (...) {
+                sqlite3_close_v2(readOnly);
+                throw;
+            }
+            sqlite3_close_v2(readOnly);
+            Close();
+            file.clear();
+            db = mem;
+            try {
+                PrepareStatements();
+            } catch (const SqlFailure& failure) {
+                throw std::runtime_error("Preferences: cannot keep the settings in memory: " + failure.message);
+            }
+            std::string why = e.what();
+            const std::string prefix = "Preferences file " + lost.string() + ": ";
+            if (why.starts_with(prefix)) why.erase(0, prefix.size());
+            WarnUnsaved(lost, why);
+        }
+    }
+
+    // Copies the committed contents of the file into a fresh in-memory database, replays the open
+    // batches there and carries on with it. Only with keepInMemory; otherwise throws as before.
+    void FallBackToMemory(const char* action) {
+        if (!keepInMemory || file.empty()) Fail(action);
+        const std::string reason = db ? sqlite3_errmsg(db) : "not open";
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3* mem = CopyToMemory(db);
+        const std::filesystem::path lost = file;
+        Close();
+        file.clear();
+        db = mem;
+        try {
+            PrepareStatements();
+            ReplayBatches();
+        } catch (const SqlFailure& failure) {
+            throw std::runtime_error("Preferences: cannot keep the settings in memory: " + failure.message);
+        }
+        WarnUnsaved(lost, std::string("cannot ") + action + ": " + reason);
+    }
+
+    void WarnUnsaved(const std::filesystem::path& lost, const std::string& why) {
+        unsaved = lost;
+        // A warning, not an error: an error opens the bug-report dialog, and nothing is broken.
+        Log::Warning("Preferences file " + lost.string() + ": " + why +
+                     "; settings are kept in memory until the game closes");
+    }
+
+    // A new in-memory database holding what `source` has committed (an empty store when there is
+    // no source or it cannot be read).
+    static sqlite3* CopyToMemory(sqlite3* source) {
+        sqlite3* mem = nullptr;
+        if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(mem);
+            throw std::runtime_error("Preferences: cannot start an in-memory store");
+        }
+        sqlite3_extended_result_codes(mem, 1);
+        bool copied = false;
+        if (source) {
+            if (sqlite3_backup* b = sqlite3_backup_init(mem, "main", source, "main")) {
+                copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+                sqlite3_backup_finish(b);
+            }
+        }
+        if (!copied || QueryInt(mem, "PRAGMA user_version") != kLayoutVersion) {
+            sqlite3_exec(mem, "DROP TABLE IF EXISTS prefs", nullptr, nullptr, nullptr);
+            sqlite3_exec(mem, kCreateTable, nullptr, nullptr, nullptr);
+        }
+        return mem;
+    }
+
+    static int QueryInt(sqlite3* d, const char* sql) {
+        Statement s;
+        try {
+            s.Prepare(d, sql);
+        } catch (const SqlFailure&) {
+            return -1;
+        }
+        return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : -1;
+    }
+
+    void ReplayBatches() {
+        size_t next = 0;
+        for (size_t depth = 0; depth < marks.size(); ++depth) {
+            for (; next < marks[depth]; ++next)
+                if (!TryApply(journal[next])) throw SqlFailure{sqlite3_errcode(db), sqlite3_errmsg(db)};
+            if (sqlite3_exec(db, "SAVEPOINT batch", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw SqlFailure{sqlite3_errcode(db), sqlite3_errmsg(db)};
+        }
+        for (; next < journal.size(); ++next)
+            if (!TryApply(journal[next])) throw SqlFailure{sqlite3_errcode(db), sqlite3_errmsg(db)};
     }
 };
 
@@ -363,13 +530,29 @@ void PreferenceStore::Open(const std::filesystem::path& dataDirectory) {
     std::lock_guard lock(impl_->mutex);
     if (impl_->batchDepth > 0) throw std::logic_error("PreferenceStore::Open inside a batch");
     impl_->Close();
-    impl_->OpenFile(dataDirectory);
+    impl_->unsaved.clear();
+    impl_->journal.clear();
+    impl_->marks.clear();
+    impl_->OpenFileOrKeepInMemory(dataDirectory);
+}
+
+void PreferenceStore::SetKeepInMemoryOnWriteFailure(bool keep) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->keepInMemory = keep;
+}
+
+std::filesystem::path PreferenceStore::UnsavedFile() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unsaved;
 }
 
 void PreferenceStore::OpenInMemory() {
     std::lock_guard lock(impl_->mutex);
     if (impl_->batchDepth > 0) throw std::logic_error("PreferenceStore::OpenInMemory inside a batch");
     impl_->Close();
+    impl_->unsaved.clear();
+    impl_->journal.clear();
+    impl_->marks.clear();
     impl_->OpenMemory();
 }
 
@@ -400,12 +583,12 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(impl_->mutex);
-    impl_->PutInt(key, value);
+    impl_->Apply({Impl::Op::Int, std::string(key), value, 0}, "store a preference");
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(impl_->mutex);
-    impl_->PutFloat(key, value);
+    impl_->Apply({Impl::Op::Float, std::string(key), 0, value}, "store a preference");
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -420,15 +603,12 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    Use s(impl_->remove);
-    BindKey(*s, key);
-    impl_->Check(sqlite3_step(*s), SQLITE_DONE, "delete a preference");
+    impl_->Apply({Impl::Op::Delete, std::string(key)}, "delete a preference");
 }
 
 void PreferenceStore::DeleteAll() {
     std::lock_guard lock(impl_->mutex);
-    Use s(impl_->removeAll);
-    impl_->Check(sqlite3_step(*s), SQLITE_DONE, "delete the preferences");
+    impl_->Apply({Impl::Op::DeleteAll, {}}, "delete the preferences");
 }
 
 std::optional<PreferenceEntry> PreferenceStore::Find(std::string_view key) const {
@@ -478,19 +658,22 @@ PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) {
     impl.mutex.lock();
     try {
         // Savepoints nest; the outermost RELEASE is the commit.
-        impl.ExecSql("SAVEPOINT batch", "start a batch");
+        impl.ExecOrFallBack("SAVEPOINT batch", "start a batch");
     } catch (...) {
         impl.mutex.unlock();
         throw;
     }
+    impl.marks.push_back(impl.journal.size());
     ++impl.batchDepth;
 }
 
 void PreferenceStore::Batch::Commit() {
     if (done_) throw std::logic_error("PreferenceStore::Batch committed twice");
     Impl& impl = *store_.impl_;
-    impl.ExecSql("RELEASE batch", "commit a batch");
+    impl.ExecOrFallBack("RELEASE batch", "commit a batch");
     done_ = true;
+    impl.marks.pop_back();
+    if (impl.marks.empty()) impl.journal.clear();
     --impl.batchDepth;
     impl.mutex.unlock();
 }
@@ -503,6 +686,8 @@ PreferenceStore::Batch::~Batch() {
     if (!sqlite3_get_autocommit(impl.db)) {
         sqlite3_exec(impl.db, "ROLLBACK TO batch; RELEASE batch", nullptr, nullptr, nullptr);
     }
+    impl.journal.resize(impl.marks.back());
+    impl.marks.pop_back();
     --impl.batchDepth;
     impl.mutex.unlock();
 }

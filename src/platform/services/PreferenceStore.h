@@ -35,6 +35,10 @@ struct PreferenceEntry {
 // files, and a fresh store starts. Other failures (the directory cannot be created or written, the
 // disk is full) throw std::runtime_error naming the file; nothing is moved or lost then.
 //
+// The game sets SetKeepInMemoryOnWriteFailure(true): then a file that cannot be opened or a write
+// the disk refuses moves the store into memory, with what the file held and the open batches'
+// sets, warns once through the Log, and every later call works on that copy until Open().
+//
 // Thread-safe; a batch holds the store for its thread until it ends.
 class PreferenceStore {
   public:
@@ -54,6 +58,9 @@ class PreferenceStore {
     void OpenInMemory();
     // The database file; empty for an in-memory store.
     std::filesystem::path FilePath() const;
+    void SetKeepInMemoryOnWriteFailure(bool keep);
+    // The file that stopped taking writes after a fall-back into memory; empty otherwise.
+    std::filesystem::path UnsavedFile() const;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -47,6 +48,74 @@ std::optional<int> AsInt(const nlohmann::json& value, std::string& why) {
     return std::nullopt;
 }
 
+// Finds the first number too large for a double: the parser stops there, and this handler keeps
+// where, and under which top-level key, so that the value can be reported like any bad value.
+class OverflowSpotter : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool found = false;
+    size_t end = 0;  // offset just past the number
+    std::string token;
+    std::string topKey;  // the top-level key the number sits under
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string& last, const nlohmann::json::exception& e) override {
+        if (e.id == 406) {
+            found = true;
+            end = position;
+            token = last;
+            topKey = key_;
+        }
+        return false;
+    }
+
+  private:
+    bool Enter() {
+        ++depth_;
+        return true;
+    }
+    bool Leave() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+
+// Parses `text`; a number beyond double range under a top-level key becomes null, with the key
+// and the reason added to `overflowed`, so the other keys still apply.
+nlohmann::json ParseWithOverflows(std::string text, std::map<std::string, std::string>& overflowed) {
+    // Each pass mends one number; a file can only hold so many.
+    for (size_t pass = 0; pass < text.size() + 1; ++pass) {
+        try {
+            return nlohmann::json::parse(text);
+        } catch (const nlohmann::json::out_of_range& e) {
+            if (e.id != 406) throw;
+            OverflowSpotter spot;
+            nlohmann::json::sax_parse(text, &spot);
+            if (!spot.found || spot.topKey.empty() || spot.token.size() > spot.end ||
+                text.compare(spot.end - spot.token.size(), spot.token.size(), spot.token) != 0)
+                throw;
+            text.replace(spot.end - spot.token.size(), spot.token.size(), "null");
+            overflowed.emplace(spot.topKey, "a number beyond range (" + spot.token + ")");
+        }
+    }
+    return nlohmann::json::parse(text);
+}
+
 }  // namespace
 
 bool RemoteConfig::Load(const std::filesystem::path& file) {
@@ -64,9 +133,10 @@ bool RemoteConfig::Load(const std::filesystem::path& file) {
     text << in.rdbuf();
 
     nlohmann::json root;
+    std::map<std::string, std::string> overflowed;
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        root = ParseWithOverflows(text.str(), overflowed);
+    } catch (const nlohmann::json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
         std::string what = e.what();
         if (const auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) {
@@ -84,7 +154,10 @@ bool RemoteConfig::Load(const std::filesystem::path& file) {
     std::string bad;
     for (const auto& [key, value] : root.items()) {
         std::string why;
-        if (const auto v = AsInt(value, why)) {
+        if (const auto it = overflowed.find(key); it != overflowed.end()) {
+            if (!bad.empty()) bad += "; ";
+            bad += "\"" + key + "\" is " + it->second;
+        } else if (const auto v = AsInt(value, why)) {
             values_[key] = *v;
         } else {
             if (!bad.empty()) bad += "; ";

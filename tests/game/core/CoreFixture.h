@@ -44,15 +44,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         platform::Log::SetPrintEnabled(false);
-        GUIControls::ResetStatics();
-        GunIK::PistolAmmo = GunIK::PistolClips = 0;
-        GunIK::IsAiming = GunIK::SetAim = false;
-        CameraOrbit::SetPos = CameraOrbit::ResetCameraPos = false;
-        CarSpawnScript::TotalCarsInt = 0;
-        CarSpawnScript::SpawnTimerFloat = 0;
-        VehicleController::SteeringInt = 0;
-        MotorScript::KeyTurning = false;
-        SeekSteer::CanSetEnterArea = false;
+        Statics::ResetAll();
         platform::PreferenceStore::Instance().OpenInMemory();
         platform::RemoteConfig::Instance().Clear();
         platform::Analytics::Instance().ClearEvents();

@@ -27,30 +27,12 @@
 #include "vehicles/HelicopterControls.h"
 #include "vehicles/MotorScript.h"
 
-// Statics of the on-foot behaviours back to a fresh process.
+// Every class's statics back to a fresh process, then the camera speed the hub's start-up
+// would set.
 inline void ResetPlayerStatics() {
-    GUIControls::ResetStatics();
-    ControlScript::SetBool = ControlScript::ResetControls = ControlScript::SetCarInput = false;
-    ControlScript::Input = {};
-    ControlScript::InputX = 0;
-    CameraControls::CameraX = CameraControls::CameraY = 0;
+    Statics::ResetAll();
     CameraControls::CameraVelocity = 1;
     CameraControls::Multiplier01 = 1;
-    CameraControls::LockAim = false;
-    CameraOrbit::x = CameraOrbit::y = 0;
-    CameraOrbit::SetAim = CameraOrbit::ResetAim = CameraOrbit::SetDistance = CameraOrbit::ResetDistance = false;
-    CameraOrbit::PrevDistance = CameraOrbit::PrevMin = CameraOrbit::PrevMax = 0;
-    CameraOrbit::SetPos = CameraOrbit::ResetCameraPos = CameraOrbit::SetOceanCamera = false;
-    CameraOrbit::ResetCameraVelocity = CameraOrbit::FireVector = 0;
-    ThirdPersonCharacter::OceanEnabled = false;
-    ThirdPersonUserControl::crouch = false;
-    GunIK::IsAiming = GunIK::SetAim = false;
-    GunIK::GunInt = 0;
-    GunIK::CrouchClicked = GunIK::SetCrouch = GunIK::ResetCrouch = GunIK::Crouching = false;
-    CharacterWeapon::PlayerSwimming = false;
-    CarScript::SetOcean = false;
-    MotorScript::SetOcean = MotorScript::ShowOceanHit = false;
-    HelicopterControls::OceanEnabled = false;
 }
 
 // A player on a fixture world: flat ground whose top is at y = 0 (or what `world` builds),

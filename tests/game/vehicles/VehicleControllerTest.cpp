@@ -124,6 +124,24 @@ TEST_F(VehicleControllerTest, ThrottleIsGasMinusBrakeAndBrakeReversesFromRest) {
     EXPECT_GE(ForwardSpeed(), -ctl->maxReverseSpeed - 0.5f);
 }
 
+// The gear always indexes the ratio table, which a template may shorten (or empty) after the car
+// has shifted up.
+TEST_F(VehicleControllerTest, GearStaysOnAShortenedOrEmptyTable) {
+    LoadFlat();
+    Seconds(1);
+    Hold(gas, true);
+    Seconds(4);
+    ASSERT_GT(ctl->gear, 0);
+    ctl->gearRatios = {3.0f};
+    Seconds(0.5f);
+    EXPECT_EQ(ctl->gear, 0);
+    ctl->gearRatios.clear();
+    ctl->gear = 3;
+    Seconds(0.5f);
+    EXPECT_EQ(ctl->gear, 0);
+    EXPECT_GT(ForwardSpeed(), 1.0f) << "with no table the car drives straight through";
+}
+
 TEST_F(VehicleControllerTest, SteersWithArrowsOrWithTheStick) {
     LoadFlat();
     Seconds(1);
@@ -211,10 +229,10 @@ TEST_F(VehicleInputButtonTest, AttachCarButtonsFindsTheHudButtonsByName) {
         auto& canvas = sc.CreateObject("Canvas");
         auto& pedals = sc.CreateObject("Pedals", &canvas.transform());
         for (const char* n : {"GasPedal", "BrakePedal", "HandbrakeButton"}) sc.CreateObject(n, &pedals.transform());
-        for (const char* n : {"Left", "Right", "Jump"}) sc.CreateObject(n, &canvas.transform());
+        for (const char* n : {"SteerLeftButton", "SteerRightButton", "Jump"}) sc.CreateObject(n, &canvas.transform());
     });
     EXPECT_EQ(AttachCarButtons(*s.Find("Canvas")), 5);
-    auto* right = s.Find("Canvas/Right")->GetComponent<VehicleInputButton>();
+    auto* right = s.Find("Canvas/SteerRightButton")->GetComponent<VehicleInputButton>();
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->kind, VehicleInputButton::Kind::Right);
     EXPECT_EQ(right->key, "d");

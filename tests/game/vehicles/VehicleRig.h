@@ -35,15 +35,12 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         platform::Physics::ResetSettings();
-        GUIControls::ResetStatics();
-        VehicleController::SteeringInt = 0;
-        ControlScript::InputX = 0;
+        Statics::ResetAll();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         platform::Physics::ResetSettings();
-        GUIControls::ResetStatics();
-        ControlScript::InputX = 0;
+        Statics::ResetAll();
     }
 
     // Loads the scene: `world` first, then the car at `pos` heading `yaw` degrees, driven.
@@ -60,8 +57,8 @@ protected:
             };
             gas = button("GasPedal", VehicleInputButton::Kind::Gas);
             brakeBtn = button("BrakePedal", VehicleInputButton::Kind::Brake);
-            left = button("Left", VehicleInputButton::Kind::Left);
-            right = button("Right", VehicleInputButton::Kind::Right);
+            left = button("SteerLeftButton", VehicleInputButton::Kind::Left);
+            right = button("SteerRightButton", VehicleInputButton::Kind::Right);
             hand = button("HandbrakeButton", VehicleInputButton::Kind::Handbrake);
             mphText = s.CreateObject("MPHText", &ui.transform()).AddComponent<platform::Text>();
             car = platform::Instantiate(content::templates::kCarPrefab, pos, platform::Quaternion::Euler(0, yaw, 0),

@@ -22,14 +22,6 @@ using platform::Vector3;
 
 namespace {
 
-void ResetOceanStatics() {
-    CameraOrbit::SetOceanCamera = false;
-    CarScript::SetOcean = false;
-    ThirdPersonCharacter::OceanEnabled = false;
-    HelicopterControls::OceanEnabled = false;
-    MotorScript::SetOcean = MotorScript::ShowOceanHit = false;
-}
-
 SceneObject& Surface(platform::Scene& s, const char* name, platform::Transform* parent) {
     return platform::Primitives::CreateObject(s, platform::PrimitiveType::Plane, name, nullptr, parent);
 }
@@ -43,11 +35,11 @@ class OceanFixture : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        ResetOceanStatics();
+        Statics::ResetAll();
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        ResetOceanStatics();
+        Statics::ResetAll();
     }
     void StartOcean(bool withOcean = true) {
         Load([withOcean](platform::Scene& s) {

@@ -202,3 +202,73 @@ TEST_F(SceneLifecycle, FindSemantics) {
     EXPECT_EQ(gui.GetChild(2), nullptr);
     EXPECT_EQ(gui.Find("Canvas/Button")->gameObject().name(), "Button");
 }
+
+namespace {
+
+// Destroys its parent from its own OnDestroy, in one of the ways a behaviour can.
+class ParentKiller : public Behaviour {
+public:
+    int how = 0;
+    void OnDestroy() override {
+        gLog.push_back("killer.OnDestroy");
+        Transform* parent = transform().parent();
+        if (!parent) return;
+        SceneObject* p = &parent->gameObject();
+        switch (how) {
+            case 0: scene().DestroyImmediate(p); break;
+            case 1: scene().Destroy(p); break;
+            case 2: scene().DestroyImmediate(p->GetComponent<Recorder>()); break;
+            case 3: scene().DestroyImmediate(&p->transform()); break;
+        }
+    }
+};
+
+// Destroys another object at once from its OnDestroy (the first root torn down with the scene).
+class TakesAlong : public Behaviour {
+public:
+    Ref<SceneObject> other;
+    void OnDestroy() override {
+        if (other) scene().DestroyImmediate(other.get());
+    }
+};
+
+}  // namespace
+
+// The child goes first (destroyed itself, or taken along by an object torn down before its tree)
+// and destroys its parent on the way, in each way a behaviour can: every behaviour gets one
+// OnDestroy and the tear-down ends.
+TEST_F(SceneLifecycle, ChildDestroyingItsParentInOnDestroyEnds) {
+    for (int how = 0; how < 4; ++how) {
+        for (bool wholeScene : {true, false}) {
+            SCOPED_TRACE("how " + std::to_string(how) + (wholeScene ? ", scene torn down" : ", child destroyed"));
+            gLog.clear();
+            Load([how](Scene& s) {
+                auto* first = s.CreateObject("First").AddComponent<TakesAlong>();
+                auto& root = s.CreateObject("Root");
+                auto& parent = s.CreateObject("Parent", &root.transform());
+                parent.AddComponent<Recorder>()->id = "p";
+                s.CreateObject("Sibling", &parent.transform()).AddComponent<Recorder>()->id = "s";
+                auto& child = s.CreateObject("Child", &parent.transform());
+                child.AddComponent<ParentKiller>()->how = how;
+                first->other = Ref<SceneObject>(&child);
+            });
+            Frames(1);
+            if (wholeScene) {
+                SceneManager::Reset();
+            } else {
+                scene().Find("First")->GetComponent<TakesAlong>()->other = {};
+                scene().Destroy(scene().Find("Child"));
+                Frames(2);
+                EXPECT_EQ(scene().Find("Child"), nullptr);
+                EXPECT_NE(scene().Find("Root"), nullptr);
+                if (how != 2) {
+                    EXPECT_EQ(scene().Find("Parent"), nullptr);
+                }
+                SceneManager::Reset();
+            }
+            EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "killer.OnDestroy"), 1);
+            EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "p.OnDestroy"), 1);
+            EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "s.OnDestroy"), 1);
+        }
+    }
+}

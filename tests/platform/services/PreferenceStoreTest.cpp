@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -277,6 +279,85 @@ TEST(PreferenceStore, UnusableDirectoryThrowsAndNamesIt) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
     }
+}
+
+// Makes the disk look full for this process until the guard ends: nothing is written past the
+// first page of any file (SQLite's journal appends beyond it).
+class DiskFull {
+  public:
+    DiskFull() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST(PreferenceStore, FullDiskThrowsUnlessKeptInMemory) {
+    TempDir dir;
+    {
+        PreferenceStore store(dir.path());
+        store.SetInt("Coins", 100);
+        store.SetInt("Old", 1);
+        DiskFull full;
+        EXPECT_THROW(store.SetInt("Coins", 50), std::runtime_error);  // the prefs tool says so
+    }
+    LogCapture log;
+    PreferenceStore store;
+    store.SetKeepInMemoryOnWriteFailure(true);
+    store.Open(dir.path());
+    {
+        DiskFull full;
+        store.SetInt("Coins", 50);
+        // A whole save whose commit the disk refuses, with an inner batch that rolled back.
+        store.RunBatch([&] {
+            store.SetFloat("Speed", 2.5f);
+            try {
+                store.RunBatch([&] {
+                    store.SetInt("Lost", 1);
+                    throw std::runtime_error("inner");
+                });
+            } catch (const std::runtime_error&) {
+            }
+            store.DeleteKey("Old");
+        });
+        store.SetInt("Level", 3);
+    }
+    EXPECT_EQ(store.GetInt("Coins"), 50);
+    EXPECT_EQ(store.GetFloat("Speed"), 2.5f);
+    EXPECT_EQ(store.GetInt("Level"), 3);
+    EXPECT_FALSE(store.HasKey("Lost"));
+    EXPECT_FALSE(store.HasKey("Old"));
+    EXPECT_EQ(store.UnsavedFile(), dir / PreferenceStore::FileName);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(log.messages().size(), 1u);  // a warning only: an error would open the bug-report dialog
+    EXPECT_NE(log.warnings()[0].find((dir / PreferenceStore::FileName).string()), std::string::npos);
+    EXPECT_EQ(PreferenceStore(dir.path()).GetInt("Coins"), 100);  // the file keeps what it had
+}
+
+TEST(PreferenceStore, UnusableDirectoryKeptInMemoryWarnsOnce) {
+    TempDir dir;
+    WriteFile(dir / "plain-file", "x");
+    LogCapture log;
+    PreferenceStore store;
+    store.SetKeepInMemoryOnWriteFailure(true);
+    store.Open(dir / "plain-file" / "data");
+    store.SetInt("Coins", 7);
+    EXPECT_EQ(store.GetInt("Coins"), 7);
+    EXPECT_TRUE(store.FilePath().empty());
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("plain-file"), std::string::npos) << log.warnings()[0];
 }
 
 TEST(PreferenceStore, KindsFollowTheLastSet) {
