@@ -4,8 +4,13 @@ BUILD_TEST    ?= build/asan
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS          ?=
 PREFIX        ?= /usr/local
+BUILD_FUZZ    ?= build/fuzz
+# `make soak`: seeds per mode and seconds of play per seed; `make fuzz`: seconds per fuzzer.
+SOAK_SEEDS    ?= 64
+SOAK_SECONDS  ?= 60
+FUZZ_SECONDS  ?= 60
 
-.PHONY: all deps build run test-config test bench install format clean
+.PHONY: all deps build run test-config test bench install soak fuzz format clean
 
 all: build
 
@@ -40,6 +45,21 @@ bench: deps $(BUILD_RELEASE)/build.ninja
 install: build
 	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target bayside bayside_icons
 	cmake --install $(BUILD_RELEASE) --prefix $(PREFIX)
+
+# Random play in every mode over many seeds, on the sanitizer build.
+soak: test-config
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target bayside bayside_soak
+	$(BUILD_TEST)/tests/bayside_soak --bayside $(BUILD_TEST)/bayside --seeds $(SOAK_SEEDS) \
+	  --seconds $(SOAK_SECONDS) --work $(BUILD_TEST)/soak
+
+$(BUILD_FUZZ)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBAYSIDE_FUZZ=ON -DBAYSIDE_TESTS=OFF -DBAYSIDE_WERROR=ON
+
+# libFuzzer on the scenario parser, the remote configuration reader and the preference values.
+fuzz: deps $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -386,6 +386,10 @@ public:
     void OnCarsSliderClick(float value);
 
     // ---- Coins, experience and levels (economy/GUIControlsProgress.cpp) ----
+    // The highest level: the one whose span holds the largest experience total an int keeps.
+    static constexpr int kMaxLevel = 4635;
+    // total + gain, held within the int range (coins and experience never wrap).
+    static int AddSaturated(int total, int gain);
     void UpdateCoinsText();
     int LevelUpXP() const;
     void UpdatePlayerLevel();

@@ -318,22 +318,25 @@ TEST(PreferenceStore, FullDiskThrowsUnlessKeptInMemory) {
     store.SetKeepInMemoryOnWriteFailure(true);
     store.Open(dir.path());
     {
+        // The disk fills during a whole save, after an inner batch rolled back: the commit is
+        // refused and the save lands in memory as it would have on disk.
+        PreferenceStore::Batch save(store);
+        store.SetFloat("Speed", 2.5f);
+        try {
+            store.RunBatch([&] {
+                store.SetInt("Lost", 1);
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
         DiskFull full;
+        store.DeleteKey("Old");
+        store.SetInt("InSave", 4);
+        save.Commit();
         store.SetInt("Coins", 50);
-        // A whole save whose commit the disk refuses, with an inner batch that rolled back.
-        store.RunBatch([&] {
-            store.SetFloat("Speed", 2.5f);
-            try {
-                store.RunBatch([&] {
-                    store.SetInt("Lost", 1);
-                    throw std::runtime_error("inner");
-                });
-            } catch (const std::runtime_error&) {
-            }
-            store.DeleteKey("Old");
-        });
-        store.SetInt("Level", 3);
+        store.RunBatch([&] { store.SetInt("Level", 3); });
     }
+    EXPECT_EQ(store.GetInt("InSave"), 4);
     EXPECT_EQ(store.GetInt("Coins"), 50);
     EXPECT_EQ(store.GetFloat("Speed"), 2.5f);
     EXPECT_EQ(store.GetInt("Level"), 3);
