@@ -30,15 +30,21 @@ using platform::Vector3;
 
 namespace {
 
-bool Number(const std::string& s, double& v) {
+// A finite number; `tooBig` when it does not fit the floats the game keeps positions in.
+bool Number(const std::string& s, double& v, bool& tooBig) {
+    tooBig = false;
     const char* first = s.data();
     const char* last = s.data() + s.size();
     if (first != last && *first == '+') ++first;
     if (first == last) return false;
     auto [end, ec] = std::from_chars(first, last, v);
-    // Positions and angles are floats in the game: a number beyond float range is a typo.
-    return ec == std::errc() && end == last && std::isfinite(v) &&
-           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+    if (end != last) return false;
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && std::isfinite(v) &&
+                                                 std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))) {
+        tooBig = true;
+        return false;
+    }
+    return ec == std::errc() && std::isfinite(v);
 }
 
 Vector3 V(double x, double y, double z) { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
@@ -184,8 +190,9 @@ bool ParseSetupCommand(const std::vector<std::string>& w, ScriptCommand& c, std:
         return false;
     };
     auto number = [&](size_t i, double& v) {
-        if (Number(w[i], v)) return true;
-        return fail("'" + w[i] + "' is not a number");
+        bool tooBig = false;
+        if (Number(w[i], v, tooBig)) return true;
+        return fail("'" + w[i] + (tooBig ? "' is beyond the range of a float" : "' is not a number"));
     };
     if (cmd == "goto") {
         c.op = ScriptOp::Goto;
