@@ -24,6 +24,8 @@ void BuildScopeOverlay(platform::UIBuilder& ui, const platform::Component& canva
 void BuildWeaponHud(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas,
                     const platform::Component& cameraGui);
 void BuildOverlays(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
+// The crime-level stars "CrimeLevels" on the game canvas.
+void BuildCrimeStars(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas);
 
 // Canvas drawing orders, low to high: what is drawn later is on top and touched first.
 inline constexpr int kMinimapOrder = -1;

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,6 +15,7 @@ namespace {
 
 using platform::PreferenceKind;
 using platform::PreferenceStore;
+using services_test::DiskFull;
 using services_test::LogCapture;
 using services_test::ReadFile;
 using services_test::TempDir;
@@ -280,29 +279,6 @@ TEST(PreferenceStore, UnusableDirectoryThrowsAndNamesIt) {
         EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
     }
 }
-
-// Makes the disk look full for this process until the guard ends: nothing is written past the
-// first page of any file (SQLite's journal appends beyond it).
-class DiskFull {
-  public:
-    DiskFull() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 TEST(PreferenceStore, FullDiskThrowsUnlessKeptInMemory) {
     TempDir dir;
