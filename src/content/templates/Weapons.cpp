@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/GangCamera.h"
 #include "combat/PracticeTarget.h"
 #include "combat/RifleScript.h"
 #include "combat/WeaponTable.h"
@@ -386,6 +387,11 @@ void ConnectWeapons(Scene& scene, SceneObject& player, SceneObject& camera) {
     if (SceneObject* o = find("AimTexture")) scope->AimTexture = o->GetComponent<Image>();
     if (SceneObject* o = find("AimButton")) scope->AimButton = o->GetComponent<Button>();
     if (SceneObject* o = find("RifleSlider")) scope->RifleSlider = o->GetComponent<Slider>();
+
+    // The development overview on V and J, over the game canvas.
+    auto& overview = *camera.AddComponent<GangCamera>();
+    overview.MainCamera = camera.GetComponent<Camera>();
+    overview.Canvas1 = find("GameCanvas");
 }
 
 }  // namespace content::templates

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/WeaponsFixture.h"
+#include "combat/GangCamera.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
@@ -136,6 +138,33 @@ TEST_F(WeaponsFixture, GameOverFromAVehicleReloadsAtOnce) {
     h.OnGameOverXClick();
     Frames(1);
     EXPECT_NE(&hub(), &h);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponsFixture, OverviewCameraGoesUpOnVAndComesBackOnJ) {
+    Play();
+    platform::SceneObject& cam = *scene().Find("Main Camera");
+    const platform::Vector3 before = cam.transform().position();
+    platform::Input::FeedKey("v", true);
+    Frames(1);
+    platform::Input::FeedKey("v", false);
+    EXPECT_FALSE(cam.GetComponent<CameraOrbit>()->enabled());
+    EXPECT_FALSE(GangCamera::EnableButtons);
+    Seconds(8);
+    EXPECT_NEAR(cam.transform().position().y, 150, 1e-3f);
+    EXPECT_NEAR(cam.transform().eulerAngles().x, 90, 0.5f);
+    EXPECT_EQ(cam.GetComponent<platform::Camera>()->cullingMask, static_cast<uint32_t>(GangCamera::kOverviewMask));
+    platform::Input::FeedKey("j", true);
+    Frames(1);
+    platform::Input::FeedKey("j", false);
+    Seconds(8);
+    EXPECT_TRUE(GangCamera::EnableButtons);
+    EXPECT_TRUE(cam.GetComponent<CameraOrbit>()->enabled());
+    EXPECT_EQ(cam.GetComponent<platform::Camera>()->cullingMask, 0xffffffffu);
+    EXPECT_LT((cam.transform().position() - before).magnitude(), 3.0f);
 }
 
 }  // namespace
