@@ -3,6 +3,7 @@
 #include "content/CameraAndSun.h"
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
+#include "content/PeopleScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -33,6 +34,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     spawner->StartVehicles = city.startVehicles;
     spawner->Waypoints = city.waypoints;
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
+    BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = BuildGameCamera(scene, player);
     ConnectPlayerCamera(player, camera);

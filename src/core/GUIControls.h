@@ -507,6 +507,7 @@ public:
     // The entry start, once the switch button has chosen a car.
     void StartCarEntry();
     void SetInEnterPos();
+    bool HoldUpDriver(platform::SceneObject& car);  // the driver climbs out first (world/NPCScript)
     void EnterTimers();
     // Undoes what the entry start did (a cancelled entry leaves the player as before it).
     void UndoCarEntry();
@@ -519,6 +520,11 @@ public:
     void OnEnterMotor();
     void OnExitMotor();
     void EngineFadeStep();
+
+    // ---- Crime level (world/GUIControlsCrime.cpp) ----
+    Ref<platform::SceneObject> CrimeLevels;  // its five child images are the stars
+    // Lights the stars, tells the police spawner, and sounds the siren when asked.
+    void SetCrimeLevel(int level, bool playSound);
 
     // ---- Races (missions/GUIControlsRace.cpp) ----
     void OnRace2XClick();

@@ -15,4 +15,5 @@ public:
     bool Drive = true;        // drives on; false stops the car where it is
     bool EnterCar = false;    // the player is getting into this car
     bool MissionCar = false;  // a story-mission car
+    bool CanDrive = true;  // false for good once the driver has climbed out
 };
