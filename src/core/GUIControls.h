@@ -193,6 +193,8 @@ public:
     Ref<platform::Slider> CarsSlider;
     Ref<platform::Button> PlayButton, PrivacyPolicy, StartScreenSettings, StartScreenGraphics;
     Ref<platform::Button> PrivacyPolicyYes, PrivacyPolicyNo;
+    // Quit, on the start screen ("Quit") and in the pause menu; the desktop build only.
+    Ref<platform::Button> StartScreenQuit, PauseQuit;
     std::string PrivacyPolicyUrl = "https://bayside.example/privacy";
     platform::Sprite Button1;  // look of the chosen option
     platform::Sprite Button2;  // look of the other options
@@ -381,6 +383,7 @@ public:
     void OnPrivacyPolicyYesClick();
     void OnPrivacyPolicyNoClick();
     void OnPlayButtonClick();
+    void OnQuitClick();  // ends the game: the window closes after this frame
     void OnShadowsSliderClick(float value);
     void OnSliderClick(float value);
     void OnCarsSliderClick(float value);
