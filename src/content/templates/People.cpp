@@ -145,13 +145,13 @@ ParticleSystem& Flash(Scene& s, SceneObject& weapon, float length) {
     ParticleSystem& p = *f.AddComponent<ParticleSystem>();
     p.main.loop = false;
     p.main.playOnAwake = false;
-    p.main.duration = 0.05f;
-    p.main.startLifetime = 0.05f;
+    p.main.duration = 0.08f;
+    p.main.startLifetime = 0.08f;
     p.main.startSpeed = 1.0f;
-    p.main.startSize = 0.25f;
+    p.main.startSize = 0.4f;
     p.main.startColor = Color(1, 0.85f, 0.4f, 1);
     p.emission.rateOverTime = 0;
-    p.emission.bursts = {{0, 3}};
+    p.emission.bursts = {{0, 4}};
     p.shape.angle = 10;
     p.shape.radius = 0.01f;
     p.additive = true;
