@@ -75,11 +75,12 @@ CharacterRig::Drive CharacterRig::ReadDrive() const {
     if (!walkParameter.empty() && c.ParameterIndex(walkParameter) >= 0)
         d.walk = Mathf::Clamp01(std::fabs(a->GetFloat(walkParameter)));
     if (!aimParameter.empty() && c.ParameterIndex(aimParameter) >= 0) d.aiming = a->GetBool(aimParameter);
-    const AvatarIKGoal hands[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
+    // Hands the animation pass holds at goals (a door handle, handlebars).
+    const AvatarIKGoal goals[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
     for (int i = 0; i < 2; ++i)
-        if (a->GetIKPositionWeight(hands[i]) > 0.5f) {
-            d.handIK[i] = true;
-            d.handGoal[i] = transform().InverseTransformPoint(a->GetIKPosition(hands[i]));
+        if (a->GetIKPositionWeight(goals[i]) > 0.5f) {
+            d.reach[i] = true;
+            d.reachTo[i] = transform().InverseTransformPoint(a->GetIKPosition(goals[i]));
         }
     if (a->layerCount() == 0) return d;
     AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
@@ -192,7 +193,9 @@ std::vector<CharacterRig::Part> CharacterRig::Pose(const Drive& d) const {
         float x = i == 0 ? -(shoulderHalf + limb * 0.5f) : (shoulderHalf + limb * 0.5f);
         Frame shoulder = chest.Child({x, torsoLen - 0.02f * h, 0}, Pitch(arm[i]));
         Frame elbowF = shoulder.Child({0, -upperArmLen, 0}, Pitch(elbow[i]));
-        if (d.handIK[i] && d.posture != Posture::Lie) ReachFor(shoulder, elbowF, d.handGoal[i], upperArmLen, foreArmLen, x);
+        // A hand held at a goal (a weapon's grip, a door handle): the elbow bends so that the
+        // hand ends there, or the arm points straight at it when it is out of reach.
+        if (d.reach[i] && d.posture != Posture::Lie) ReachFor(shoulder, elbowF, d.reachTo[i], upperArmLen, foreArmLen, x);
         box(i == 0 ? "LeftUpperArm" : "RightUpperArm", shoulder, upperArmLen, limb * 0.9f, limb * 0.9f, shirtColor);
         box(i == 0 ? "LeftLowerArm" : "RightLowerArm", elbowF, foreArmLen, limb * 0.8f, limb * 0.8f, skinColor);
     }

@@ -50,10 +50,10 @@ public:
         float walk = 0;   // 0..1
         bool aiming = false;
         float fall = 0;   // 0 upright .. 1 lying (Lie only)
-        // Hand goals of the animator's IK pass, in the object's local space: an arm with a
-        // weight reaches for its goal (0 left, 1 right).
-        bool handIK[2] = {false, false};
-        Vector3 handGoal[2];
+        // A hand held at an IK goal: the arm points straight at it (index 0 left, 1 right),
+        // the goal in the rig's own space.
+        bool reach[2] = {false, false};
+        Vector3 reachTo[2];
     };
     // One box of the figure, in the object's local space; size is the box's edge lengths.
     struct Part {
