@@ -2,6 +2,7 @@
 
 #include "content/CameraAndSun.h"
 #include "content/Hud.h"
+#include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -9,7 +10,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "vehicles/VehicleInputButtons.h"
-#include "world/CarSpawnScript.h"
 #include "world/OceanScript.h"
 
 namespace content {
@@ -26,10 +26,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     CityInfo city = BuildCity(scene, kCitySeed);
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
-    platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    auto* spawner = traffic.AddComponent<CarSpawnScript>();
-    spawner->StartVehicles = city.startVehicles;
-    spawner->Waypoints = city.waypoints;
+    BuildTraffic(scene, city);
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = BuildGameCamera(scene, player);
