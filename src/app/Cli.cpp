@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/ScriptSetup.h"
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -220,7 +221,7 @@ wait or frames.
                                          VALUE a number, true/false or a string ("quoted" or bare);
                                          == on numbers allows a relative difference of 1e-6
   screenshot FILE                        PNG of the current frame
-
+)" + SetupCommandsHelp() + R"(
 exit status: 0 success, 1 a failed expectation or step, 2 a bad flag, value or script line.
 )";
 }

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include "app/ScriptSetup.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -196,6 +197,11 @@ public:
             c_.name = w_[1].text;
             if (c_.name.empty()) return Fail(error, "needs a FILE");
             return true;
+        }
+        if (IsSetupCommand(cmd)) {
+            std::vector<std::string> words;
+            for (const Word& w : w_) words.push_back(w.text);
+            return ParseSetupCommand(words, c_, error);
         }
         error = "unknown command '" + cmd + "'";
         return false;

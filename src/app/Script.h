@@ -25,6 +25,10 @@ enum class ScriptOp {
     State,
     Expect,        // name = path, compare, value
     Screenshot,    // name = file
+    // Scene set-up (ScriptSetup.cpp).
+    Goto,          // name, x/y/z offset in the object's frame
+    Face,          // name
+    Spawn,         // name = kind, x/y/z position, yaw
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -46,6 +50,7 @@ struct ScriptCommand {
     int id = 0;          // touch finger
     int64_t count = 0;   // frames
     double x = 0, y = 0, z = 0;  // seconds (wait), positions, offsets
+    double yaw = 0;              // degrees (spawn)
     CompareOp compare = CompareOp::Eq;
     ExpectValue value;
 };

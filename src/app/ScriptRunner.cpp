@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/ScriptSetup.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -299,6 +300,13 @@ int ScriptRunner::Run(const Script& script, std::ostream& out, std::ostream& err
                     "expect " + c.name + " " + Script::OpText(c.compare) + " " + c.value.source + " failed: ";
                 if (!actual) return fail(expectation + "no value at '" + c.name + "' (" + why + ")");
                 if (!Holds(*actual, c.compare, c.value, why)) return fail(expectation + why);
+                break;
+            }
+            case ScriptOp::Goto:
+            case ScriptOp::Face:
+            case ScriptOp::Spawn: {
+                std::string why;
+                if (!RunSetupCommand(c, why)) return fail(why);
                 break;
             }
             case ScriptOp::Screenshot: {

@@ -1,5 +1,6 @@
 #include "app/StateJson.h"
 
+#include "app/StateScene.h"
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,7 @@ StateNode CollectState() {
     s.Set("prefs", std::move(prefs));
 
     platform::StateRegistry::CollectInto(s);
+    CollectSceneState(s);
     return s;
 }
 

@@ -14,7 +14,9 @@
     X(bool, CrouchClicked, false) /* crouch handshake: the button raises CrouchClicked, */ \
     X(bool, SetCrouch, false) /* the input toggles and raises SetCrouch */                 \
     X(bool, ResetCrouch, false) /* or ResetCrouch */                                       \
-    X(bool, Crouching, false)
+    X(bool, Crouching, false)                                                              \
+    X(bool, EnterCar, false) /* request to lower and put the weapon away for a vehicle */  \
+    X(bool, SetCarIK, false) /* the left hand is on a car door */
 
 // The player's weapons and aiming. Minimal for now: the weapons feature fills it in later.
 class GunIK : public platform::Behaviour {

@@ -1,11 +1,13 @@
 #include "content/FreeRoamScene.h"
 
 #include "content/CameraAndSun.h"
+#include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
+#include "core/SaveGameScript.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -33,6 +35,9 @@ void BuildFreeRoam(platform::Scene& scene) {
     ConnectPlayerCamera(player, camera);
     hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
+    ConnectCarEntry(hub, player);
+    // After the hub: its start-up reads the stored coins, this one decides the run's coins.
+    scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
 }
 
 }  // namespace content

@@ -22,9 +22,9 @@ void BuildVehicleControls(UIBuilder& ui, GUIControls& hub, const Component& gui)
     AddButton(ui, canvas, "BrakePedal", UIRect::At(UIAnchor::BottomRight, {-200, 40}, {140, 150}), "BRAKE", HudStyle::Red, 24);
     AddButton(ui, canvas, "HandbrakeButton", UIRect::At(UIAnchor::BottomRight, {-360, 40}, {110, 110}), "HAND",
               HudStyle::HudButton, 22);
-    Button& left = AddButton(ui, canvas, "Left", UIRect::At(UIAnchor::BottomLeft, {40, 40}, {140, 140}), "<",
+    Button& left = AddButton(ui, canvas, "SteerLeftButton", UIRect::At(UIAnchor::BottomLeft, {40, 40}, {140, 140}), "<",
                              HudStyle::HudButton, 60);
-    Button& right = AddButton(ui, canvas, "Right", UIRect::At(UIAnchor::BottomLeft, {200, 40}, {140, 140}), ">",
+    Button& right = AddButton(ui, canvas, "SteerRightButton", UIRect::At(UIAnchor::BottomLeft, {200, 40}, {140, 140}), ">",
                               HudStyle::HudButton, 60);
     hub.SteerArrow1 = left.GetComponent<Image>();
     hub.SteerArrow2 = right.GetComponent<Image>();

@@ -39,6 +39,7 @@ class RaceScript;
 class AdsScript;
 class CarSpawnScript;
 class GunIK;
+class CarEnterExit;
 
 // The player mode, derived from the entry/exit flags and what CurrentPlayer refers to.
 enum class PlayerMode {
@@ -385,6 +386,10 @@ public:
     void OnCarsSliderClick(float value);
 
     // ---- Coins, experience and levels (economy/GUIControlsProgress.cpp) ----
+    // The highest level: the one whose span holds the largest experience total an int keeps.
+    static constexpr int kMaxLevel = 4635;
+    // total + gain, held within the int range (coins and experience never wrap).
+    static int AddSaturated(int total, int gain);
     void UpdateCoinsText();
     int LevelUpXP() const;
     void UpdatePlayerLevel();
@@ -454,6 +459,63 @@ public:
     void OnSwitchCarClick();
     void OnEnterCar();
     void OnExitCar();
+
+    // ---- Car entry and exit (vehicles/GUIControlsCarEntry.cpp, vehicles/GUIControlsCarExit.cpp) ----
+    // Entry state.
+    Ref<platform::Transform> EnterCarPos, EnterCarPos1;  // the vehicle's two entry points
+    Ref<platform::Transform> EnterPos;                   // the point being walked to
+    bool EnterHelicopter = false;
+    bool ShowNPC = false;  // the car has an NPC driver
+    bool DidResetAim = false;
+    float GetColliderPosTimer = 0;  // door probe interval, 0.5 s
+    bool InEnterPos = false;        // standing at the door
+    bool StartAnimationTimer = false;
+    float AnimationTimer = 1;      // 1 at the start of an entry, counting up from reaching the door
+    float EnterPosRotation = 30;   // degrees: heading to face the door, relative to the vehicle
+    float PlayerRotY = 0;          // degrees
+    bool RotateCarDoor = false;    // the door animation has started
+    bool DidRotateCarDoor = false; // the door is fully open
+    Ref<platform::Transform> CarDoor, CarDoorHandle, EnterTarget;
+    float CarDoorRotation = 0;     // degrees
+    bool StartCarDoorTimer = false;
+    float CarDoorTimer = 1.5f;     // seconds the door stays open
+    float PlayerPosX = 0, PlayerPosY = 0, PlayerPosZ = 0;
+    float CarEnterMultiplier = 1;  // animator speed factor 1 to 2
+    bool StartEnterCarTimer = false;
+    float EnterCarTimer = 10;      // the entry's fallback, seconds of vehicle standstill
+    uint32_t NPCMask = ~(1u << 12);  // what the door probes hit: everything but the player (12)
+    platform::AudioClipPtr CarDoorSound1, CarDoorSound2;  // door opens, door shuts
+    // Exit state.
+    Ref<platform::Transform> ExitPos;
+    float ExitCarTimer = 0;       // seconds since the player was placed at the door
+    float ExitVelocityTimer = 0;  // seconds spent waiting for the car to stop
+    bool SetExitVelocity = false; // the player has been placed at the door
+    bool SetExitPlayer = false;   // put out directly, without the door animation
+    bool SetExitPlayerX = false;  // put out over the top: the door side is blocked
+    float CarExitMultiplier = 1;  // animator speed factor 1 to 2
+    Ref<platform::SceneObject> RifleSlider;
+    Ref<platform::SceneObject> WeaponButtons;  // fire and reload
+    Ref<platform::Image> AimTexture;           // the crosshair
+    // What the entry start changed, so that a cancelled entry can put it back.
+    bool EntryWasAiming = false;
+    Ref<platform::SceneObject> EntryVehicle;
+
+    void SetEnterExitButton(bool ShowButton);
+    float GetEnterColliderPosY();
+    float GetEnterColliderPosX();
+    void ResetEnterCar();
+    // The entry start, once the switch button has chosen a car.
+    void StartCarEntry();
+    void SetInEnterPos();
+    void EnterTimers();
+    // Undoes what the entry start did (a cancelled entry leaves the player as before it).
+    void UndoCarEntry();
+    void DriveCar();
+    void GetCar();
+    void SetCarCamera();
+    void ExitCar1();
+    CarEnterExit* PlayerEnterExit() const;
+    void PublishCarEntryState(platform::StateNode& s) const;
     void OnEnterMotor();
     void OnExitMotor();
     void EngineFadeStep();

@@ -157,9 +157,9 @@ void GUIControls::StuntRewardStep() {
     // Paid once per display, however long the text stays up.
     if (!DidAddReward) {
         DidAddReward = true;
-        TotalCoins += StuntReward;
+        TotalCoins = AddSaturated(TotalCoins, StuntReward);
         UpdateCoinsText();
-        TotalXP += 10;
+        TotalXP = AddSaturated(TotalXP, 10);
         UpdatePlayerLevel();
     }
     if (StuntTextTimer <= 0) {

@@ -1,6 +1,10 @@
 // The hub's start-up: runs once on every load of the game scene, reloads included. The steps
 // run in this exact order (later steps read what earlier ones stored); each is defined in the
 // file of its subsystem.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/GUIControls.h"
 #include "core/HubLookup.h"
 #include "platform/audio/AudioSource.h"
@@ -76,7 +80,12 @@ void GUIControls::StartUp() {
     for (StartUpStep step : kStartUpSteps) (this->*step)();
 }
 
-int GUIControls::MeasureCPUTotal() { return platform::Device::ProcessorCount() * platform::Device::ProcessorFrequencyMHz(); }
+// Counts and frequencies come from outside (the device, --cpu): the product is held within an
+// int, and a negative reading counts as 0.
+int GUIControls::MeasureCPUTotal() {
+    const int64_t total = int64_t{platform::Device::ProcessorCount()} * platform::Device::ProcessorFrequencyMHz();
+    return static_cast<int>(std::clamp<int64_t>(total, 0, std::numeric_limits<int>::max()));
+}
 
 void GUIControls::StartTimeRunning() { SetGameTimeScale(1); }
 

@@ -55,6 +55,11 @@ void Publish(platform::StateNode& s, std::string_view key, T* p) {
     s.Set(key, p != nullptr);  // a live-object pointer: only whether it is set means anything
 }
 void Publish(platform::StateNode& s, std::string_view key, const platform::Ref<platform::SceneObject>& o);
+// A component reference (a Transform, a behaviour): its object's name, empty when unset.
+template <class T>
+void Publish(platform::StateNode& s, std::string_view key, const platform::Ref<T>& c) {
+    Publish(s, key, platform::Ref<platform::SceneObject>(c ? &c->gameObject() : nullptr));
+}
 
 // Marks a static that the hub's scene start does not set back in its reset step.
 struct Keep {};

@@ -1,5 +1,10 @@
 // Coins, experience and levels on the hub.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/GUIControls.h"
+#include "platform/services/Log.h"
 #include "combat/GunIK.h"
 #include "core/HubLookup.h"
 #include "core/SaveKeys.h"
@@ -16,18 +21,26 @@
 #include "platform/ui/Text.h"
 
 namespace {
-// Level L spans the experience totals (L-1)^2 x 100 to L^2 x 100.
-int LevelStart(int level) { return (level - 1) * (level - 1) * 100; }
-int LevelEnd(int level) { return level * level * 100; }
+// Level L spans the experience totals (L-1)^2 x 100 to L^2 x 100, in 64 bits: the end of a
+// level past kMaxLevel does not fit an int.
+int64_t LevelStart(int level) { return int64_t{level - 1} * (level - 1) * 100; }
+int64_t LevelEnd(int level) { return int64_t{level} * level * 100; }
 }  // namespace
+
+int GUIControls::AddSaturated(int total, int gain) {
+    const int64_t sum = int64_t{total} + gain;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void GUIControls::UpdateCoinsText() {
     if (!CoinsText) return;
-    std::string s = "$" + std::to_string(TotalCoins);
+    std::string s = std::string("$").append(std::to_string(TotalCoins));
     if (CoinsText->text != s) CoinsText->text = s;
 }
 
-int GUIControls::LevelUpXP() const { return LevelEnd(PlayerLevel); }
+int GUIControls::LevelUpXP() const {
+    return static_cast<int>(std::min<int64_t>(LevelEnd(PlayerLevel), std::numeric_limits<int>::max()));
+}
 
 void GUIControls::UpdatePlayerLevel() {
     if (LevelText) LevelText->text = "Level :" + std::to_string(PlayerLevel);
@@ -41,8 +54,15 @@ void GUIControls::UpdatePlayerLevel() {
         for (RaceScript* r : scene().FindObjectsOfType<RaceScript>(true)) r->SetEnabled(true);
 }
 
+// Experience already past the new level too goes on at once, in a loop (a large total may
+// span thousands of levels); only the last level's reward is offered, and each level risen
+// is reported and sounds as before.
 void GUIControls::LevelUp() {
-    PlayerLevel += 1;
+    int risen = 0;
+    do {
+        PlayerLevel += 1;
+        ++risen;
+    } while (PlayerLevel < kMaxLevel && TotalXP >= LevelEnd(PlayerLevel));
     const int n = PlayerLevel;
     if (LevelSlider) {
         LevelSlider->SetMinValue(static_cast<float>(LevelStart(n)));
@@ -54,10 +74,10 @@ void GUIControls::LevelUp() {
     if (LevelUpDialog) LevelUpDialog->SetActive(true);
     LevelUpReward = n < 6 ? (n - 1) * 1000 : 5000;
     if (LevelUpRewardText) LevelUpRewardText->text = "Reward: $" + std::to_string(LevelUpReward);
-    // Experience already past this level too: go on at once (only the last reward is offered).
-    if (TotalXP >= LevelEnd(n)) LevelUp();
-    SendEvent("LevelUp", LevelUpDictionary, "CurrentLevel", PlayerLevel);
-    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+    for (int i = 0; i < risen; ++i) {
+        SendEvent("LevelUp", LevelUpDictionary, "CurrentLevel", PlayerLevel);
+        if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+    }
 }
 
 void GUIControls::OnEnemyKill(int Reward, int RewardXP) {
@@ -67,9 +87,9 @@ void GUIControls::OnEnemyKill(int Reward, int RewardXP) {
         KillRewardText->SetEnabled(true);
         KillRewardText->text = "+$" + std::to_string(Reward) + "\n+" + std::to_string(RewardXP) + " XP";
     }
-    TotalCoins += Reward;
+    TotalCoins = AddSaturated(TotalCoins, Reward);
     UpdateCoinsText();
-    TotalXP += RewardXP;
+    TotalXP = AddSaturated(TotalXP, RewardXP);
     if (EnemyKilledAudio && EnemyKilledSound) EnemyKilledAudio->PlayOneShot(EnemyKilledSound);
     UpdatePlayerLevel();
 }
@@ -138,8 +158,18 @@ void GUIControls::RestoreLevel() {
     if (platform::SceneObject* o = sc.Find("LevelSlider")) LevelSlider = o->GetComponent<platform::Slider>();
     if (platform::SceneObject* o = sc.Find("LevelText")) LevelText = o->GetComponent<platform::Text>();
     TotalXP = prefs.GetInt(SaveKeys::TotalXP);
+    if (TotalXP < 0) {
+        platform::Log::Warning("Stored TotalXP " + std::to_string(TotalXP) + " is below 0: using 0");
+        TotalXP = 0;
+    }
     if (prefs.GetInt(SaveKeys::PlayerLevel) == 0) prefs.SetInt(SaveKeys::PlayerLevel, 1);
     PlayerLevel = prefs.GetInt(SaveKeys::PlayerLevel);
+    if (PlayerLevel < 1 || PlayerLevel > kMaxLevel) {
+        const int used = std::clamp(PlayerLevel, 1, kMaxLevel);
+        platform::Log::Warning("Stored PlayerLevel " + std::to_string(PlayerLevel) + " is outside 1 to " +
+                               std::to_string(kMaxLevel) + ": using " + std::to_string(used));
+        PlayerLevel = used;
+    }
     if (LevelUpDialog) {
         platform::SceneObject* body = Child(LevelUpDialog.get(), 0);
         LevelUpRewardText = Get<platform::Text>(Child(body, 1));

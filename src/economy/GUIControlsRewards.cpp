@@ -23,7 +23,7 @@ void GUIControls::OnWatchVideoNoClick() {
 
 void GUIControls::OnLevelUpXClick() {
     if (LevelUpDialog) LevelUpDialog->SetActive(false);
-    TotalCoins += LevelUpReward;
+    TotalCoins = AddSaturated(TotalCoins, LevelUpReward);
     UpdateCoinsText();
     SetGameTimeScale(1);
     PlayClick();
@@ -33,9 +33,9 @@ void GUIControls::OnMissionCompletedXClick() {
     if (MissionCompleted) MissionCompleted->SetActive(false);
     SetGameTimeScale(1);
     platform::AudioListener::pause = false;
-    TotalCoins += MissionReward;
+    TotalCoins = AddSaturated(TotalCoins, MissionReward);
     UpdateCoinsText();
-    TotalXP += MissionRewardXP;
+    TotalXP = AddSaturated(TotalXP, MissionRewardXP);
     UpdatePlayerLevel();
     PlayClick();
 }

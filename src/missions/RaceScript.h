@@ -6,7 +6,8 @@
 
 // Statics: one line each (see core/Statics.h).
 #define RACESCRIPT_STATICS(X) \
-    X(bool, InRace, false)
+    X(bool, InRace, false) \
+    X(bool, DrivingCar, false) /* the player drives a car (race markers show) */
 
 // A race controller. Minimal for now: the races feature fills it in later.
 class RaceScript : public platform::Behaviour {

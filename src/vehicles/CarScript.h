@@ -15,6 +15,16 @@ public:
     bool DidExplode = false;
     BAYSIDE_STATICS(CarScript, CARSCRIPT_STATICS)
 
+    // What the entry and exit read and set.
+    bool PlayerCar = false;  // the player drives this car
+    bool DroveCar = false;   // the player drove and left it
+    int MissionCarInt = 0, RaceMissionCarInt = 0;  // story and race mission this car belongs to
+    bool GarageCar = false, SpawnedCar = false, GangsterCar = false;  // kind of car
+    bool Car5 = false;  // the police car
+    // Police car only: lights and siren on or off (a car the player drives shows none).
+    void SetCar5Lights(bool show) { lightsOn_ = show && Car5 && !PlayerCar; }
+    bool lightsOn() const { return lightsOn_; }
+
     // ---- Restart countdown for the traffic driver (started by SeekSteer after a stop) ----
     bool StartDriveTimer = false;
     float DriveTimer = 0;  // seconds
@@ -24,4 +34,5 @@ public:
 
 private:
     void DriveCountdown(float dt);
+    bool lightsOn_ = false;
 };

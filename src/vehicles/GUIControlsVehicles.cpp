@@ -1,4 +1,4 @@
-// Entering and leaving vehicles on the hub. Minimal for now: the vehicle features fill these in later.
+// Motorbike mount and dismount on the hub. Minimal for now: the motorbike feature fills these in.
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
 #include "platform/render/Camera.h"
@@ -10,9 +10,6 @@
 #include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
 
-void GUIControls::OnSwitchCarClick() {}
-void GUIControls::OnEnterCar() {}
-void GUIControls::OnExitCar() {}
 void GUIControls::OnEnterMotor() {}
 void GUIControls::OnExitMotor() {}
 

@@ -15,4 +15,5 @@ class MotorScript : public platform::Behaviour {
 public:
     BAYSIDE_STATICS(MotorScript, MOTORSCRIPT_STATICS)
     float Velocity = 0;                     // riding speed the vehicle camera's view angle follows
+    bool DidExplode = false;
 };

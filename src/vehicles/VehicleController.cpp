@@ -24,7 +24,7 @@ using platform::Vector3;
 using platform::WheelCollider;
 
 namespace {
-constexpr float kTwoPi = 6.2831853f;
+[[maybe_unused]] constexpr float kTwoPi = 6.2831853f;
 // Above 30 mph on the speed text the player counts as driving fast.
 constexpr float kFastMph = 30.0f;
 }  // namespace

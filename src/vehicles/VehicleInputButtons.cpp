@@ -70,8 +70,8 @@ int AttachCarButtons(platform::SceneObject& canvas) {
         const char* key;
     } buttons[] = {{"GasPedal", K::Gas, "w"},
                    {"BrakePedal", K::Brake, "s"},
-                   {"Left", K::Left, "a"},
-                   {"Right", K::Right, "d"},
+                   {"SteerLeftButton", K::Left, "a"},
+                   {"SteerRightButton", K::Right, "d"},
                    {"HandbrakeButton", K::Handbrake, "space"}};
     int found = 0;
     for (const auto& b : buttons) found += VehicleInputButton::AttachTo(canvas, b.name, b.kind, b.key) != nullptr;

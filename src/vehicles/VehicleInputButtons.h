@@ -51,7 +51,7 @@ private:
 };
 
 // Gives the car's buttons under the vehicle-controls canvas their behaviour, by the HUD's
-// names: "GasPedal" (key w), "BrakePedal" (s), "Left" (a), "Right" (d), "HandbrakeButton"
+// names: "GasPedal" (key w), "BrakePedal" (s), "SteerLeftButton" (a), "SteerRightButton" (d), "HandbrakeButton"
 // (space). Returns how many were found.
 int AttachCarButtons(platform::SceneObject& vehicleCanvas);
 

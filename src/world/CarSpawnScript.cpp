@@ -166,6 +166,17 @@ SeekSteer* CarSpawnScript::Place(const std::string& prefab, Waypoint& node, cons
     return driver;
 }
 
+Waypoint* CarSpawnScript::NearestLaneNode(const Vector3& p) const {
+    Waypoint* best = nullptr;
+    float bestD = 0;
+    for (const auto& w : SpawnWaypoints) {
+        if (!w || w->NextCubes.empty()) continue;
+        const float d = (w->transform().position() - p).sqrMagnitude();
+        if (!best || d < bestD) best = w.get(), bestD = d;
+    }
+    return best;
+}
+
 void CarSpawnScript::SpawnRandomCar() {
     Waypoint* node = nullptr;
     if (CanSpawnCars2 && Random::Range(0, 3) == 2) node = GetSpawnTransform1();

@@ -88,8 +88,11 @@ public:
     // Snapshot of the player's and the camera's positions before a spawn.
     void TakeSnapshot();
 
-private:
     // A copy of `prefab` on `node`, under the spawner, with its driver given the node.
     SeekSteer* Place(const std::string& prefab, Waypoint& node, const char* name = nullptr);
+    // The spawnable lane node nearest to `p` (none off the raised roads: null).
+    Waypoint* NearestLaneNode(const platform::Vector3& p) const;
+
+private:
     bool CarNear(const platform::Vector3& p) const;
 };

@@ -129,6 +129,7 @@ void SeekSteer::Start() {
         CarScript1 = GetComponent<CarScript>();
         SetPosY(false);
     }
+    SetWheelsSpinning(true);
 }
 
 void SeekSteer::GetNextWaypoint() {

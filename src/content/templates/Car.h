@@ -13,8 +13,12 @@ namespace content::templates {
 // only while the player drives), the body colliders under "CarCollider", and the children
 // the entry, exit and car-body behaviours look up by name.
 constexpr const char* kCarPrefab = "Car";
+// The larger bodies the story missions ask for (told apart by the first body box's size):
+// a van (2.4 x 1.6 x 6.3 m) and a wide coupe (2.2 x 1.4 x 4.2 m).
+constexpr const char* kVanPrefab = "Van";
+constexpr const char* kCoupePrefab = "Coupe";
 
-// Registers the template (once; later calls do nothing).
+// Registers the templates (once; later calls do nothing).
 void RegisterCar();
 
 // Gives this car its own paint.

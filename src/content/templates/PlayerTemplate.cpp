@@ -19,6 +19,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
+#include "vehicles/CarEnterExit.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
@@ -167,6 +168,7 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     ThirdPersonUserControl& input = *player.AddComponent<ThirdPersonUserControl>();
     input.character = &character;
     player.AddComponent<GunIK>();
+    player.AddComponent<CarEnterExit>();
     return player;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "vehicles/RotateWheels.h"
 #include "world/SeekSteer.h"
 
 namespace content::templates {
@@ -21,19 +22,23 @@ namespace {
 
 struct TrafficLook {
     const char* name;
+    const char* body;  // the car template it is built on
     Color paint;
 };
 
-// Paints the city's traffic wears; the police car comes fifth.
+// The bodies and paints of the city's traffic; the police car comes fifth.
 const TrafficLook kLooks[] = {
-    {"TrafficCarRed", {0.72f, 0.1f, 0.09f}},   {"TrafficCarBlue", {0.12f, 0.28f, 0.62f}},
-    {"TrafficCarWhite", {0.88f, 0.88f, 0.86f}}, {"TrafficCarGreen", {0.14f, 0.42f, 0.22f}},
-    {"TrafficPoliceCar", {0.08f, 0.08f, 0.1f}}, {"TrafficCarSilver", {0.6f, 0.62f, 0.65f}},
-    {"TrafficCarYellow", {0.92f, 0.72f, 0.12f}},
+    {"TrafficCarRed", kCarPrefab, {0.72f, 0.1f, 0.09f}},
+    {"TrafficCarBlue", kCarPrefab, {0.12f, 0.28f, 0.62f}},
+    {"TrafficVanWhite", kVanPrefab, {0.88f, 0.88f, 0.86f}},
+    {"TrafficCoupeGreen", kCoupePrefab, {0.14f, 0.42f, 0.22f}},
+    {"TrafficPoliceCar", kCarPrefab, {0.08f, 0.08f, 0.1f}},
+    {"TrafficCarSilver", kCarPrefab, {0.6f, 0.62f, 0.65f}},
+    {"TrafficCoupeYellow", kCoupePrefab, {0.92f, 0.72f, 0.12f}},
 };
 
 SceneObject& Build(platform::Scene& s, const TrafficLook& look) {
-    SceneObject* car = platform::Instantiate(kCarPrefab, nullptr, &s);
+    SceneObject* car = platform::Instantiate(look.body, nullptr, &s);
     car->SetName(look.name);
     PaintCar(*car, look.paint);
     MakeTraffic(*car);
@@ -69,6 +74,7 @@ void MakeTraffic(SceneObject& car) {
     if (platform::Transform* area = car.transform().Find("EnterArea"))
         driver->EnterArea = area->gameObject().GetComponent<platform::BoxCollider>();
     if (platform::Transform* cube = car.transform().Find("RotationCube")) driver->RotationCube = cube;
+    driver->Wheels = car.GetComponentInChildren<RotateWheels>(true);
 }
 
 const std::vector<std::string>& TrafficPrefabs() {

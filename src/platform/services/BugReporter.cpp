@@ -61,7 +61,7 @@ std::filesystem::path BugReporter::Send(const BugReport& report) {
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
         for (const auto& [key, value] : report.fields) {
             std::visit(
-                [&](const auto& v) {
+                [&, &key = key](const auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
                         fields[key] = detail::FloatAsDecimal(v);
                     } else {

@@ -253,7 +253,7 @@ struct PreferenceStore::Impl {
         const std::string stamp = detail::UtcTimestampCompact();
         for (int attempt = 1;; ++attempt) {
             std::string target = file.string() + ".damaged-" + stamp;
-            if (attempt > 1) target += "-" + std::to_string(attempt);
+            if (attempt > 1) target.append(1, '-').append(std::to_string(attempt));
             int error = 0;
             if (RenameNoReplace(file, target, error)) {
                 for (const char* suffix : {"-wal", "-shm"}) {

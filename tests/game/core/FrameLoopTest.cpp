@@ -110,7 +110,7 @@ TEST_F(CoreFixture, StuntRewardIsPaidOncePerDisplay) {
     EXPECT_FALSE(GUIControls::ShowStuntsText);
     EXPECT_EQ(GUIControls::TotalCoins, coins + 200);
     EXPECT_EQ(g.TotalXP, 10);
-    EXPECT_EQ(g.CoinsText->text, "$" + std::to_string(coins + 200));
+    EXPECT_EQ(g.CoinsText->text, std::string("$").append(std::to_string(coins + 200)));
     // The next stunt pays again.
     GUIControls::StuntReward = 100;
     GUIControls::ShowStuntsText = true;

@@ -72,6 +72,7 @@ TEST_F(CoreFixture, StoredValuesAreKeptAndApplied) {
     auto& p = prefs();
     p.SetInt("SetAmmo", 1);
     p.SetInt("TotalCoins", 4321);
+    p.SetInt("StartInHouse2", 1);  // saved in a house: the stored coins count
     p.SetInt("TotalXP", 500);  // level 3 spans 400 to 900
     p.SetInt("PlayerLevel", 3);
     p.SetFloat("ShadowDistance", 500);  // beyond the slider: clamped to its maximum

@@ -58,4 +58,10 @@ TEST_F(CoreFixture, StateDumpShowsTheHubAndClassStatics) {
     ASSERT_NE(s.Find("CameraOrbit"), nullptr);
     EXPECT_NE(s.Find("CameraOrbit")->Find("SetPos"), nullptr);
     EXPECT_NE(s.Find("CameraOrbit")->Find("PrevDistance"), nullptr);
+    // A component reference reads as its object's name.
+    platform::StateNode n;
+    Statics::Publish(n, "ref", platform::Ref<platform::Transform>(&g.Player->transform()));
+    Statics::Publish(n, "none", platform::Ref<platform::Transform>());
+    EXPECT_EQ(n.Find("ref")->AsString(), g.Player->name());
+    EXPECT_EQ(n.Find("none")->AsString(), "");
 }

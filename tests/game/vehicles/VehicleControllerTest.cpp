@@ -229,10 +229,10 @@ TEST_F(VehicleInputButtonTest, AttachCarButtonsFindsTheHudButtonsByName) {
         auto& canvas = sc.CreateObject("Canvas");
         auto& pedals = sc.CreateObject("Pedals", &canvas.transform());
         for (const char* n : {"GasPedal", "BrakePedal", "HandbrakeButton"}) sc.CreateObject(n, &pedals.transform());
-        for (const char* n : {"Left", "Right", "Jump"}) sc.CreateObject(n, &canvas.transform());
+        for (const char* n : {"SteerLeftButton", "SteerRightButton", "Jump"}) sc.CreateObject(n, &canvas.transform());
     });
     EXPECT_EQ(AttachCarButtons(*s.Find("Canvas")), 5);
-    auto* right = s.Find("Canvas/Right")->GetComponent<VehicleInputButton>();
+    auto* right = s.Find("Canvas/SteerRightButton")->GetComponent<VehicleInputButton>();
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->kind, VehicleInputButton::Kind::Right);
     EXPECT_EQ(right->key, "d");

@@ -57,8 +57,8 @@ protected:
             };
             gas = button("GasPedal", VehicleInputButton::Kind::Gas);
             brakeBtn = button("BrakePedal", VehicleInputButton::Kind::Brake);
-            left = button("Left", VehicleInputButton::Kind::Left);
-            right = button("Right", VehicleInputButton::Kind::Right);
+            left = button("SteerLeftButton", VehicleInputButton::Kind::Left);
+            right = button("SteerRightButton", VehicleInputButton::Kind::Right);
             hand = button("HandbrakeButton", VehicleInputButton::Kind::Handbrake);
             mphText = s.CreateObject("MPHText", &ui.transform()).AddComponent<platform::Text>();
             car = platform::Instantiate(content::templates::kCarPrefab, pos, platform::Quaternion::Euler(0, yaw, 0),

@@ -13,6 +13,7 @@ using nlohmann::json;
 using platform::Analytics;
 using platform::BugReport;
 using platform::BugReporter;
+using services_test::DiskFull;
 using services_test::LogCapture;
 using services_test::ReadFile;
 using services_test::TempDir;
@@ -78,6 +79,27 @@ TEST(Analytics, UnwritableFileWarnsOnceAndKeepsRecording) {
     EXPECT_EQ(analytics.Events().size(), 2u);
     ASSERT_EQ(log.warnings().size(), 1u);
     EXPECT_NE(log.warnings()[0].find((dir / "analytics.jsonl").string()), std::string::npos);
+}
+
+// A disk that fills in the middle of a line leaves no torn line behind: the file stays whole
+// lines of JSON and the next event, once there is room, starts a line of its own.
+TEST(Analytics, LineCutShortByAFullDiskIsTakenBack) {
+    TempDir dir;
+    LogCapture log;
+    Analytics analytics;
+    analytics.Open(dir.path());
+    analytics.CustomEvent("First");
+    const auto file = dir / "analytics.jsonl";
+    {
+        DiskFull full(std::filesystem::file_size(file) + 10);
+        analytics.CustomEvent("CutShort", {{"Text", std::string(200, 'x')}});
+    }
+    analytics.CustomEvent("Later");
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_TRUE(json::accept(line)) << line;
+    EXPECT_EQ(json::parse(lines[1])["event"], "Later");
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST(BugReporter, WritesNumberedJsonReportsWithFieldsInOrder) {

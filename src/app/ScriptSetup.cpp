@@ -1,0 +1,222 @@
+#include "app/ScriptSetup.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "content/templates/Car.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "player/CameraOrbit.h"
+#include "player/ThirdPersonCharacter.h"
+#include "world/CarSpawnScript.h"
+#include "world/Waypoint.h"
+
+namespace app {
+
+using platform::SceneObject;
+using platform::Vector3;
+
+namespace {
+
+bool Number(const std::string& s, double& v) {
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+') ++first;
+    if (first == last) return false;
+    auto [end, ec] = std::from_chars(first, last, v);
+    // Positions and angles are floats in the game: a number beyond float range is a typo.
+    return ec == std::errc() && end == last && std::isfinite(v) &&
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+Vector3 V(double x, double y, double z) { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
+
+// Where a person stands at `p`: on the first ground below a point 3 m above it.
+Vector3 Ground(const Vector3& p, uint32_t mask) {
+    platform::RaycastHit hit;
+    if (platform::Physics::Raycast(p + Vector3(0, 3, 0), Vector3::down(), hit, 200, mask,
+                                   platform::QueryTriggerInteraction::Ignore))
+        return hit.point;
+    return p;
+}
+
+SceneObject* Player(platform::Scene& s) { return s.Find("Player"); }
+
+// The nearest active object named `name` to `from`.
+SceneObject* Nearest(platform::Scene& s, const std::string& name, const Vector3& from) {
+    SceneObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (platform::Transform* t : s.FindObjectsOfType<platform::Transform>(false)) {
+        SceneObject& o = t->gameObject();
+        if (o.name() != name || !o.activeInHierarchy()) continue;
+        float d = Vector3::Distance(t->position(), from);
+        if (d < bestD) bestD = d, best = &o;
+    }
+    return best;
+}
+
+void PlaceBody(SceneObject& o, const Vector3& p, const platform::Quaternion& q) {
+    o.transform().SetPositionAndRotation(p, q);
+    if (auto* body = o.GetComponent<platform::RigidBody>()) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
+    platform::Physics::SyncTransforms();
+}
+
+bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    content::templates::RegisterCar();
+    SceneObject* car = platform::Instantiate(content::templates::kCarPrefab, at + Vector3(0, 0.05f, 0),
+                                             platform::Quaternion::Euler(0, yaw, 0), nullptr, &s);
+    if (!car) {
+        error = "spawn car: the car template is not registered";
+        return false;
+    }
+    car->SetName("Cars");  // parked, with no driver to stop
+    static const platform::Color paints[] = {{0.1f, 0.45f, 0.2f}, {0.85f, 0.85f, 0.88f}, {0.15f, 0.15f, 0.18f}};
+    // Colours by the number of cars already standing, so a run stays the same from seed to seed.
+    int cars = 0;
+    for (platform::Transform* t : s.FindObjectsOfType<platform::Transform>(false)) cars += t->gameObject().name() == "Cars";
+    content::templates::PaintCar(*car, paints[cars % 3]);
+    return true;
+}
+
+// A traffic car with its driver on the lane node nearest to `at`, heading the lane's way.
+bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float, std::string& error) {
+    auto* spawner = s.FindObjectOfType<CarSpawnScript>();
+    if (!spawner || spawner->Vehicles.empty()) {
+        error = "spawn traffic_car: the scene has no traffic spawner";
+        return false;
+    }
+    Waypoint* node = spawner->NearestLaneNode(at);
+    if (!node) {
+        error = "spawn traffic_car: the traffic network has no lane node to join";
+        return false;
+    }
+    if (!spawner->Place(spawner->Vehicles.front(), *node)) {
+        error = "spawn traffic_car: the traffic template '" + spawner->Vehicles.front() + "' is not registered";
+        return false;
+    }
+    return true;
+}
+
+using Spawner = std::function<bool(platform::Scene&, const Vector3&, float, std::string&)>;
+
+struct Kind {
+    SpawnKind info;
+    Spawner spawn;
+};
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        {{"car", "a parked car with no driver"}, SpawnCar},
+        {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
+    };
+    return kinds;
+}
+
+}  // namespace
+
+const std::vector<SpawnKind>& SpawnKinds() {
+    static const std::vector<SpawnKind> list = [] {
+        std::vector<SpawnKind> l;
+        for (const Kind& k : Kinds()) l.push_back(k.info);
+        return l;
+    }();
+    return list;
+}
+
+bool IsSetupCommand(const std::string& word) { return word == "goto" || word == "face" || word == "spawn"; }
+
+bool ParseSetupCommand(const std::vector<std::string>& w, ScriptCommand& c, std::string& error) {
+    const std::string& cmd = w[0];
+    auto fail = [&](const std::string& why) {
+        error = cmd + ": " + why;
+        return false;
+    };
+    auto number = [&](size_t i, double& v) {
+        if (Number(w[i], v)) return true;
+        return fail("'" + w[i] + "' is not a number");
+    };
+    if (cmd == "goto") {
+        c.op = ScriptOp::Goto;
+        if (w.size() != 2 && w.size() != 5) return fail("expects NAME [DX DY DZ]");
+        c.name = w[1];
+        if (w.size() == 5) return number(2, c.x) && number(3, c.y) && number(4, c.z);
+        return true;
+    }
+    if (cmd == "face") {
+        c.op = ScriptOp::Face;
+        if (w.size() != 2) return fail("expects NAME");
+        c.name = w[1];
+        return true;
+    }
+    c.op = ScriptOp::Spawn;
+    if (w.size() != 5 && w.size() != 6) return fail("expects KIND X Y Z [YAW]");
+    c.name = w[1];
+    bool known = false;
+    std::string names;
+    for (const SpawnKind& k : SpawnKinds()) {
+        known = known || c.name == k.name;
+        names += (names.empty() ? "" : ", ") + std::string(k.name);
+    }
+    if (!known) return fail("unknown kind '" + c.name + "' (kinds: " + names + ")");
+    if (!number(2, c.x) || !number(3, c.y) || !number(4, c.z)) return false;
+    if (w.size() == 6 && !number(5, c.yaw)) return false;
+    return true;
+}
+
+bool RunSetupCommand(const ScriptCommand& c, std::string& error) {
+    platform::Scene* s = platform::SceneManager::GetActiveScene();
+    SceneObject* player = s ? Player(*s) : nullptr;
+    const char* cmd = c.op == ScriptOp::Goto ? "goto" : c.op == ScriptOp::Face ? "face" : "spawn";
+    if (!s || !player) {
+        error = std::string(cmd) + ": no active object named 'Player'";
+        return false;
+    }
+    const auto* character = player->GetComponent<ThirdPersonCharacter>();
+    const uint32_t ground = character ? character->groundCheckMask : platform::Physics::DefaultRaycastLayers;
+    if (c.op == ScriptOp::Spawn) {
+        for (const Kind& k : Kinds())
+            if (c.name == k.info.name) return k.spawn(*s, V(c.x, c.y, c.z), static_cast<float>(c.yaw), error);
+        error = "spawn: unknown kind '" + c.name + "'";
+        return false;
+    }
+    SceneObject* target = Nearest(*s, c.name, player->transform().position());
+    if (!target) {
+        error = std::string(cmd) + ": no active object named '" + c.name + "'";
+        return false;
+    }
+    if (c.op == ScriptOp::Goto) {
+        const Vector3 p = Ground(target->transform().TransformPoint(V(c.x, c.y, c.z)), ground);
+        PlaceBody(*player, p, player->transform().rotation());
+        return true;
+    }
+    Vector3 to = target->transform().position() - player->transform().position();
+    to.y = 0;
+    if (to.magnitude() < 1e-4f) return true;
+    const float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+    PlaceBody(*player, player->transform().position(), platform::Quaternion::Euler(0, yaw, 0));
+    CameraOrbit::x = yaw;
+    return true;
+}
+
+std::string SetupCommandsHelp() {
+    std::string kinds;
+    for (const SpawnKind& k : SpawnKinds()) kinds += "                                           " + std::string(k.name) + ": " + k.what + "\n";
+    return "  goto NAME [DX DY DZ]                   put the player at the nearest active object NAME, offset in its\n"
+           "                                         frame (x right, y up, z forward), on the ground below\n"
+           "  face NAME                              turn the player and the camera towards the nearest object NAME\n"
+           "  spawn KIND X Y Z [YAW]                 put a new object of KIND there; the kinds:\n" +
+           kinds;
+}
+
+}  // namespace app

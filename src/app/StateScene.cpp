@@ -1,0 +1,122 @@
+#include "app/StateScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/GUIControls.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/StateNode.h"
+#include "platform/ui/Text.h"
+#include "vehicles/CarScript.h"
+#include "vehicles/MotorScript.h"
+#include "vehicles/VehicleState.h"
+
+namespace app {
+
+using platform::SceneObject;
+using platform::StateNode;
+using platform::Vector3;
+
+namespace {
+
+constexpr float kNearbyRadius = 150;  // metres
+constexpr size_t kNearbyMax = 30;
+
+// What kind of thing of interest `o` is, or empty.
+std::string KindOf(const SceneObject& o) {
+    if (const auto* car = o.GetComponent<CarScript>()) return car->Car5 ? "police_car" : "car";
+    if (o.GetComponent<MotorScript>()) return "motorbike";
+    if (o.name() == "Helicopter") return "helicopter";
+    return {};
+}
+
+float SpeedOf(const SceneObject& o) {
+    const auto* body = o.GetComponent<platform::RigidBody>();
+    return body ? body->velocity().magnitude() : 0.0f;
+}
+
+}  // namespace
+
+void CollectSceneState(StateNode& s) {
+    platform::Scene* scene = platform::SceneManager::GetActiveScene();
+    if (!scene) return;
+    SceneObject* player = scene->Find("Player");
+    GUIControls* hub = GUIControls::Find();
+    SceneObject* vehicle = GUIControls::CurrentPlayer.get();
+    if (hub && vehicle == hub->Player.get()) vehicle = nullptr;
+    if (!player && hub && hub->Player) player = hub->Player.get();
+    // The player's vehicle: its behaviours at the top, and its place while the player sits in it.
+    if (vehicle) {
+        PublishVehicleBehaviours(*vehicle, s);
+        if (GUIControls::VehicleControlling) s.Set("position", vehicle->transform().position());
+    }
+    const Vector3 centre = player ? player->transform().position() : Vector3{};
+
+    struct Near {
+        SceneObject* o;
+        std::string kind;
+        float d;
+    };
+    std::vector<Near> near;
+    int cars = 0, motorbikes = 0, policeCars = 0;
+    for (platform::Transform* t : scene->FindObjectsOfType<platform::Transform>(false)) {
+        SceneObject& o = t->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        std::string kind = KindOf(o);
+        if (kind.empty()) continue;
+        cars += kind == "car";
+        policeCars += kind == "police_car";
+        motorbikes += kind == "motorbike";
+        const float d = Vector3::Distance(t->position(), centre);
+        if (d <= kNearbyRadius) near.push_back({&o, kind, d});
+    }
+    std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    if (near.size() > kNearbyMax) near.resize(kNearbyMax);
+    StateNode list = StateNode::List();
+    for (const Near& n : near) {
+        StateNode item = StateNode::Object();
+        item.Set("name", n.o->name());
+        item.Set("tag", n.o->tag());
+        item.Set("layer", n.o->layer());
+        item.Set("kind", n.kind);
+        item.Set("position", n.o->transform().position());
+        item.Set("speed", SpeedOf(*n.o));
+        PublishVehicleBehaviours(*n.o, item);
+        list.Push(std::move(item));
+    }
+    s.Set("nearby", std::move(list));
+    StateNode& counts = s.Child("counts");
+    counts.Set("cars", cars);
+    counts.Set("motorbikes", motorbikes);
+    counts.Set("pedestrians", 0);
+    counts.Set("police", 0);
+    counts.Set("police_cars", policeCars);
+    counts.Set("enemies", 0);
+
+    // Markers: the activities' "Pointred" objects that show.
+    StateNode markers = StateNode::List();
+    for (platform::Transform* t : scene->FindObjectsOfType<platform::Transform>(false)) {
+        SceneObject& o = t->gameObject();
+        if (!o.activeInHierarchy() || o.name().find("Pointred") == std::string::npos) continue;
+        StateNode m = StateNode::Object();
+        m.Set("name", o.name());
+        m.Set("position", t->position());
+        markers.Push(std::move(m));
+    }
+    s.Set("markers", std::move(markers));
+
+    // Every HUD text that shows, by its object's name (the first of a name wins).
+    StateNode& ui = s.Child("ui");
+    for (platform::Text* text : scene->FindObjectsOfType<platform::Text>(false)) {
+        if (!text->isActiveAndEnabled()) continue;
+        const std::string& name = text->gameObject().name();
+        if (!ui.Find(name)) ui.Set(name, text->text);
+    }
+}
+
+}  // namespace app
