@@ -3,6 +3,7 @@
 #include "content/CameraAndSun.h"
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
+#include "content/PeopleScene.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
@@ -30,6 +31,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
     BuildTraffic(scene, city);
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
+    BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
     platform::SceneObject& camera = BuildGameCamera(scene, player);
     ConnectPlayerCamera(player, camera);

@@ -4,6 +4,7 @@
 
 #include "content/GameLayers.h"
 #include "content/templates/Car.h"
+#include "content/templates/People.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Prefab.h"
@@ -32,7 +33,7 @@ const TrafficLook kLooks[] = {
     {"TrafficCarBlue", kCarPrefab, {0.12f, 0.28f, 0.62f}},
     {"TrafficVanWhite", kVanPrefab, {0.88f, 0.88f, 0.86f}},
     {"TrafficCoupeGreen", kCoupePrefab, {0.14f, 0.42f, 0.22f}},
-    {"TrafficPoliceCar", kCarPrefab, {0.08f, 0.08f, 0.1f}},
+    {kPoliceCarPrefab, nullptr, {}},  // the people's police car with its officer
     {"TrafficCarSilver", kCarPrefab, {0.6f, 0.62f, 0.65f}},
     {"TrafficCoupeYellow", kCoupePrefab, {0.92f, 0.72f, 0.12f}},
 };
@@ -42,6 +43,7 @@ SceneObject& Build(platform::Scene& s, const TrafficLook& look) {
     car->SetName(look.name);
     PaintCar(*car, look.paint);
     MakeTraffic(*car);
+    AddDriver(s, *car, false);
     return *car;
 }
 
@@ -88,8 +90,9 @@ const std::vector<std::string>& TrafficPrefabs() {
 
 void RegisterTrafficCars() {
     RegisterCar();
+    RegisterPeople();
     for (size_t i = 0; i < std::size(kLooks); ++i) {
-        if (platform::Prefab::Exists(kLooks[i].name)) continue;
+        if (!kLooks[i].body || platform::Prefab::Exists(kLooks[i].name)) continue;
         const TrafficLook look = kLooks[i];
         platform::Prefab::Register(look.name, [look](platform::Scene& s) -> SceneObject& { return Build(s, look); });
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/LegacyAnimation.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/Scene.h"
@@ -36,7 +37,17 @@ Animator* CharacterRig::FindAnimator() const {
 CharacterRig::Drive CharacterRig::ReadDrive() const {
     Drive d;
     Animator* a = FindAnimator();
-    if (!a || !a->isActiveAndEnabled() || !a->runtimeAnimatorController()) return d;
+    if (!a || !a->isActiveAndEnabled() || !a->runtimeAnimatorController()) {
+        if (clipWalk > 0)
+            if (auto* clips = GetComponentInParent<LegacyAnimation>(); clips && clips->isActiveAndEnabled())
+                for (int i = 0; i < clips->GetClipCount(); ++i)
+                    if (const AnimationState* st = clips->StateAt(i); st && st->enabled) {
+                        d.walk = Mathf::Clamp01(clipWalk);
+                        d.phase = st->normalizedTime() * stridesPerCycle;
+                        break;
+                    }
+        return d;
+    }
     const AnimatorController& c = *a->runtimeAnimatorController();
     // Only parameters the controller has: the animator warns about unknown names.
     if (!walkParameter.empty() && c.ParameterIndex(walkParameter) >= 0)

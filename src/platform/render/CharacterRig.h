@@ -38,6 +38,9 @@ public:
     std::vector<std::string> sittingStates;
     // Falls over backwards during the first cycle of these and stays down.
     std::vector<std::string> lyingStates;
+    // While no animator is live, a playing clip of a LegacyAnimation on the object (or its
+    // parents) swings the limbs this far (0 stand .. 1 run); 0 leaves the figure standing.
+    float clipWalk = 0;
 
     enum class Posture { Stand, Crouch, Airborne, Sit, Lie };
     // What drives the pose this frame.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Statics.h"
+
+#include "platform/scene/Behaviour.h"
+
+// Statics: one line each (see core/Statics.h).
+#define COMPLETEMISSIONS_STATICS(X) X(bool, MissionsCompleting, false) /* a story mission is being played */
+
+// The story missions' controller. Minimal for now: the story-mission feature fills it in later.
+class CompleteMissions : public platform::Behaviour {
+public:
+    BAYSIDE_STATICS(CompleteMissions, COMPLETEMISSIONS_STATICS)
+};
