@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "combat/RifleScript.h"
 #include "core/GUIControls.h"
@@ -75,16 +76,25 @@ void GunIK::FindScene() {
     for (const char* n : {"ReloadClip", "ReloadGP", "GUI", "AimTexture", "RifleCamera", "WeaponButtons", "AmmoText",
                           "ReloadingText", "RifleSlider", "CrouchButton", "AimButton", "ReloadButton", "LookObj"})
         byName[n] = nullptr;
+    // The weapons and their hand targets only under this player: armed people carry weapons
+    // of the same names. Everything else anywhere in the scene.
+    std::set<std::string> weaponNames;
+    for (const auto& w : kWeapons) weaponNames.insert({w.object, w.right, w.left});
+    for (Transform* t : gameObject().GetComponentsInChildren<Transform>(true)) {
+        auto it = byName.find(t->gameObject().name());
+        if (it != byName.end() && !it->second && weaponNames.count(it->first)) it->second = &t->gameObject();
+    }
     for (Transform* t : sc.FindObjectsOfType<Transform>(true)) {
         auto it = byName.find(t->gameObject().name());
-        if (it != byName.end() && !it->second) it->second = &t->gameObject();
+        if (it != byName.end() && !it->second && !weaponNames.count(it->first)) it->second = &t->gameObject();
     }
     auto get = [&](const char* n) { return byName[n]; };
 
     // Weapons: the tagged objects, then slots 0 to 9 by name. A slot whose weapon is missing
     // stays empty (warned once) rather than reading or writing past the list.
     Weapons.clear();
-    for (SceneObject* o : sc.FindGameObjectsWithTag("Weapon")) Weapons.push_back(o);
+    for (SceneObject* o : sc.FindGameObjectsWithTag("Weapon"))
+        if (o->transform().IsChildOf(transform())) Weapons.push_back(o);
     if (static_cast<int>(Weapons.size()) < TotalWeapons) Weapons.resize(static_cast<size_t>(TotalWeapons));
     std::string missing;
     for (int i = 0; i < TotalWeapons && i < weapons::kCount; ++i) {

@@ -175,8 +175,9 @@ TEST_F(MissingWeapons, FewerThanTenWeaponsWarnOnceAndStayEmpty) {
     prefs().SetInt("OwnWeapon5", 1);
     prefs().SetInt("OwnWeapon8", 1);
     Play([](platform::Scene& s) {
+        platform::SceneObject* player = s.Find("Player");
         for (const char* n : {"M4", "SDV", "M82"})
-            for (platform::Transform* t : s.FindObjectsOfType<platform::Transform>(true))
+            for (platform::Transform* t : player->GetComponentsInChildren<platform::Transform>(true))
                 if (t->gameObject().name() == n) {
                     s.DestroyImmediate(&t->gameObject());
                     break;
