@@ -134,6 +134,21 @@ TEST(BugReporter, WritesNumberedJsonReportsWithFieldsInOrder) {
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST(BugReporter, ReportCutShortByAFullDiskLeavesNoFile) {
+    TempDir dir;
+    LogCapture log;
+    BugReporter reporter;
+    reporter.Open(dir.path());
+    {
+        DiskFull full(64);
+        EXPECT_TRUE(reporter.Send(BugReport{"Crash", std::string(500, 'x'), {}}).empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "bugreports"));
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(reporter.Reports().size(), 1u);  // still in memory
+    EXPECT_EQ(reporter.Send(BugReport{"Next", "", {}}), dir / "bugreports" / "report-1.json");
+}
+
 TEST(BugReporter, WithoutDataDirectoryKeepsReportsInMemoryOnly) {
     BugReporter reporter;
     EXPECT_TRUE(reporter.Send(BugReport{"T", "D", {}}).empty());
