@@ -368,6 +368,43 @@ void BuildStory(Scene& s, GUIControls& hub, const CityInfo& city) {
     m.Mission5Satchel = &satchel;
     m.CarBlownMaterial = Solid("CarBlown", Color(0.08f, 0.07f, 0.07f));
 
+    // 5: the stunt ramp's marker. 6: where the stolen police car goes, up the mountain road.
+    // 8: the three rooftop packages and the drop by the helipad (the helicopter's missions).
+    if (SceneObject* stunt = city.Anchor("Stunts/Mission8Stunt")) {
+        m.Mission8Stunt = &Empty(s, "Mission8Stunt", nullptr, stunt->transform().position());
+        SceneObject& mark = Empty(s, "Mission8Pointred", nullptr, At(city, "Stunt"));
+        Disc(s, mark, 3, MarkerGold());
+        mark.SetActive(false);
+        m.Mission8Pointred = &mark;
+    }
+    SceneObject& police = pickup("Mission6Pointred", nullptr, At(city, "Mission6Pointred"), {6, 4, 6});
+    police.SetActive(false);
+    m.Mission6Pointred = &police;
+    SceneObject& mission10 = Empty(s, "Mission10", nullptr);
+    const Color boxColour(0.6f, 0.42f, 0.2f);
+    SceneObject* points[3] = {};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        SceneObject& point = pickup("PickUpPoint" + n, &mission10, At(city, "Missions/PickUpPoint" + n), {4, 4, 4});
+        SceneObject& box = Empty(s, "Mission8Box" + n, &point, At(city, "Missions/PickUpPoint" + n) + Vector3(0, 0.4f, 0));
+        box.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+        Draw(box, Primitives::Box(), Solid("Package", boxColour));
+        points[i - 1] = &point;
+    }
+    SceneObject& drop = pickup("Mission10FinishPoint", &mission10, At(city, "Mission10FinishPoint"), {6, 4, 6});
+    for (SceneObject* point : points) {
+        auto* p = point->GetComponent<ObjectPickup>();
+        p->Mission8Box1 = points[0]->transform().Find("Mission8Box1") ? &points[0]->transform().Find("Mission8Box1")->gameObject() : nullptr;
+        p->Mission8Box2 = points[1]->transform().Find("Mission8Box2") ? &points[1]->transform().Find("Mission8Box2")->gameObject() : nullptr;
+        p->Mission8Box3 = points[2]->transform().Find("Mission8Box3") ? &points[2]->transform().Find("Mission8Box3")->gameObject() : nullptr;
+    }
+    mission10.SetActive(false);
+    m.Mission10 = &mission10;
+    m.Mission10PickupPoint1 = points[0];
+    m.Mission10PickUpPoint2 = points[1];
+    m.Mission10PickUpPoint3 = points[2];
+    m.Mission10FinishPoint = &drop;
+
     // Texts and the bomb button.
     if (Canvas* canvas = GameCanvas(hub)) {
         m.GameText = &HudLine(ui, *canvas, "GameText", UIRect::At(UIAnchor::Top, {0, -150}, {900, 120}), 34);

@@ -103,6 +103,7 @@ void CompleteMissions::Start() {
         if (SceneObject* g = sc.Find("GUI")) GUI = g->GetComponent<GUIControls>();
     if (!Minimap && GUI) Minimap = GUI->gameObject().GetComponent<CameraScript>();
     if (!MissionPoint) MissionPoint = &gameObject();
+    if (!Helicopter) Helicopter = sc.Find("Helicopter");
     // 1.
     ShownMissionsTextInt = prefs.GetInt(SaveKeys::ShownMissionsTextInt);
     if (BlowBomb)
