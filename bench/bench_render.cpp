@@ -119,6 +119,59 @@ void BM_RenderGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameScene)->Args({kWidth, kHeight})->Args({160, 90})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The view a new player has walking up to the parked car on the start plaza: the camera low
+// over the paving, the car filling a third of the screen. Arg 0: texture filter off / forced on
+// (the graphics page's "Normal" / "Sharp"); arg 1: shadow quality 0 to 2; arg 2: the start
+// spot or beside the car.
+void BM_RenderBesideParkedCar(benchmark::State& state) {
+    SceneManager::Reset();
+    QualitySettings::Reset();
+    Time::Reset();
+    Screen::SetSize(kWidth, kHeight);
+    content::RegisterContent();
+    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+        state.SkipWithError("the game scene is not registered");
+        return;
+    }
+    FrameLoop loop;
+    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
+    Scene& scene = *SceneManager::GetActiveScene();
+    QualitySettings::SetAnisotropicFiltering(state.range(0) ? AnisotropicFiltering::ForceEnable
+                                                            : AnisotropicFiltering::Disable);
+    SceneObject* sun = nullptr;
+    for (Light* l : scene.FindObjectsOfType<Light>()) sun = &l->gameObject();
+    if (sun) {
+        auto* light = sun->GetComponent<Light>();
+        light->shadows = state.range(1) == 0 ? LightShadows::None : LightShadows::Soft;
+        light->shadowResolution = state.range(1) == 2 ? LightShadowResolution::VeryHigh : LightShadowResolution::Low;
+    }
+    SceneObject* cam = scene.FindWithTag("MainCamera");
+    if (!cam) {
+        state.SkipWithError("no main camera");
+        return;
+    }
+    // The follow camera's pose at the start (behind the player, looking along +x), or a few
+    // steps later beside the car.
+    if (state.range(2) == 0) {
+        cam->transform().SetPosition({-49.3f, 6.35f, 14});
+        cam->transform().LookAt({-40, 4.7f, 14});
+    } else {
+        cam->transform().SetPosition({-34.5f, 6.2f, 5.5f});
+        cam->transform().LookAt({-30, 4.8f, 4});
+    }
+    SceneRenderer* r = Renderer(state);
+    if (!r) return;
+    for (int i = 0; i < 3; ++i) r->RenderOffscreen(scene, kWidth, kHeight);
+    for (auto _ : state) r->RenderOffscreen(scene, kWidth, kHeight);
+    state.counters["draw_calls"] = r->stats().drawCalls;
+    state.SetLabel(state.range(0) ? "Sharp" : "Normal");
+    SceneManager::Reset();
+}
+BENCHMARK(BM_RenderBesideParkedCar)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

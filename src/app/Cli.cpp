@@ -94,6 +94,8 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
         o.fps = fps;
     } else if (flag == "--screenshot") {
         if (value.empty()) return bad("needs a file name");
+        std::error_code ec;
+        if (std::filesystem::is_directory(value, ec)) return bad("is a directory, not a file");
         o.screenshot = value;
     }
     return true;

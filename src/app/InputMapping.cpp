@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UIQuery.h"
+#include "player/CameraControls.h"
 
 namespace app {
 
@@ -23,9 +25,6 @@ float ScreenScale() { return static_cast<float>(platform::Screen::height()) / 72
 
 // The stick clamps at 50 reference pixels: push a little past that for a full deflection.
 constexpr float kStickReach = 70.0f;
-// Look speeds for keys and the right stick, reference pixels per second.
-constexpr float kKeyLookX = 500.0f, kKeyLookY = 260.0f;
-constexpr float kPadLookX = 900.0f, kPadLookY = 480.0f;
 constexpr float kDeadZone = 0.2f;
 // A right click shorter and stiller than this aims instead of looking.
 constexpr float kClickTravel = 6.0f, kClickSeconds = 0.35f;
@@ -258,14 +257,29 @@ void InputMapping::UpdateStick(platform::Scene& scene, bool driving) {
 }
 
 void InputMapping::UpdateLook(platform::Scene& scene, float dt) {
-    const float s = ScreenScale();
-    Vector2 v;
-    if (KeyHeld("left")) v.x -= kKeyLookX;
-    if (KeyHeld("right")) v.x += kKeyLookX;
-    if (KeyHeld("up")) v.y += kKeyLookY;
-    if (KeyHeld("down")) v.y -= kKeyLookY;
-    v += Vector2(Dead(Axis(PadAxis::RightX)) * kPadLookX, Dead(Axis(PadAxis::RightY)) * kPadLookY);
-    Vector2 step = v * (dt * s) + lookPending_;
+    platform::SceneObject* area = platform::UIQuery::FindTouchableObject(scene, "LookArea");
+    auto* rt = area ? area->GetComponent<platform::RectTransform>() : nullptr;
+
+    // Keys and the right stick turn at a steady rate through the look axes, while a finger on
+    // the area would reach it (no menu or blocker over it).
+    Vector2 axis;
+    if (KeyHeld("left")) axis.x -= 1;
+    if (KeyHeld("right")) axis.x += 1;
+    if (KeyHeld("up")) axis.y += 1;
+    if (KeyHeld("down")) axis.y -= 1;
+    axis += Vector2(Dead(Axis(PadAxis::RightX)), Dead(Axis(PadAxis::RightY)));
+    bool reachable = false;
+    if (rt) {
+        const platform::SceneObject* hit = platform::UIQuery::HitTest(scene, rt->ScreenCenter());
+        for (const platform::Transform* t = hit ? &hit->transform() : nullptr; t && !reachable; t = t->parent())
+            reachable = &t->gameObject() == area;
+    }
+    if (!reachable) axis = Vector2();
+    Input::SetAxis(CameraControls::kLookAxisX, std::clamp(axis.x, -1.0f, 1.0f));
+    Input::SetAxis(CameraControls::kLookAxisY, std::clamp(axis.y, -1.0f, 1.0f));
+
+    // The right mouse button drags across the area like a finger.
+    Vector2 step = lookPending_;
     lookPending_ = Vector2();
     const bool wanted = step.sqrMagnitude() > 1e-6f || rightMouse_;
     if (!wanted) {
@@ -278,8 +292,6 @@ void InputMapping::UpdateLook(platform::Scene& scene, float dt) {
         return;
     }
     lookIdle_ = 0;
-    platform::SceneObject* area = platform::UIQuery::FindTouchableObject(scene, "LookArea");
-    auto* rt = area ? area->GetComponent<platform::RectTransform>() : nullptr;
     if (!rt) return;
     platform::Rect r = rt->GetScreenRect();
     if (!lookActive_) {
@@ -312,6 +324,8 @@ void InputMapping::ReleaseAll() {
     stickPhase_ = 0;
     if (lookActive_) Input::FeedTouchUp(kLookFinger);
     lookActive_ = false;
+    Input::SetAxis(CameraControls::kLookAxisX, 0);
+    Input::SetAxis(CameraControls::kLookAxisY, 0);
     if (mouseDown_) Input::FeedTouchUp(kMouseFinger);
     mouseDown_ = false;
     rightMouse_ = false;

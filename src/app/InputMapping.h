@@ -20,8 +20,9 @@ namespace app {
 //   W A S D / left stick / d-pad   finger held on "StickArea", pushed towards the direction
 //                                  (W and S hold "GasPedal" / "BrakePedal" while those show,
 //                                  A and D hold "SteerLeftButton" / "SteerRightButton" while those show)
-//   arrow keys / right stick /     finger dragged across "LookArea"
-//   right mouse drag
+//   arrow keys / right stick       the look axes of CameraControls, a steady turn rate, while
+//                                  "LookArea" takes touches
+//   right mouse drag               finger dragged across "LookArea"
 //   right mouse click, LT          "AimButton"        left ctrl, RT         "FireButton"
 //   space, A                       "HandbrakeButton" while it shows, else "JumpButton"
 //   F, Y                           "SwitchCarButton"  escape, start         "PauseButton", or while a

@@ -8,6 +8,9 @@
 #include <limits>
 
 #include "content/templates/Car.h"
+#include "content/templates/People.h"
+#include "content/templates/PlayerTemplate.h"
+#include "core/GUIControls.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -18,6 +21,11 @@
 #include "platform/scene/Transform.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
+#include "world/CarSpawnScript.h"
+#include "world/CharacterAnimation.h"
+#include "world/PoliceCarScript.h"
+#include "world/SpawnPolice.h"
+#include "world/Waypoint.h"
 
 namespace app {
 
@@ -26,15 +34,21 @@ using platform::Vector3;
 
 namespace {
 
-bool Number(const std::string& s, double& v) {
+// A finite number; `tooBig` when it does not fit the floats the game keeps positions in.
+bool Number(const std::string& s, double& v, bool& tooBig) {
+    tooBig = false;
     const char* first = s.data();
     const char* last = s.data() + s.size();
     if (first != last && *first == '+') ++first;
     if (first == last) return false;
     auto [end, ec] = std::from_chars(first, last, v);
-    // Positions and angles are floats in the game: a number beyond float range is a typo.
-    return ec == std::errc() && end == last && std::isfinite(v) &&
-           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+    if (end != last) return false;
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && std::isfinite(v) &&
+                                                 std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))) {
+        tooBig = true;
+        return false;
+    }
+    return ec == std::errc() && std::isfinite(v);
 }
 
 Vector3 V(double x, double y, double z) { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
@@ -94,6 +108,72 @@ bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& err
     return true;
 }
 
+// A traffic car with its driver on the lane node nearest to `at`, heading the lane's way.
+bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float, std::string& error) {
+    auto* spawner = s.FindObjectOfType<CarSpawnScript>();
+    if (!spawner || spawner->Vehicles.empty()) {
+        error = "spawn traffic_car: the scene has no traffic spawner";
+        return false;
+    }
+    Waypoint* node = spawner->NearestLaneNode(at);
+    if (!node) {
+        error = "spawn traffic_car: the traffic network has no lane node to join";
+        return false;
+    }
+    if (!spawner->Place(spawner->Vehicles.front(), *node)) {
+        error = "spawn traffic_car: the traffic template '" + spawner->Vehicles.front() + "' is not registered";
+        return false;
+    }
+    return true;
+}
+
+// A copy of a people template on the ground at `at`, facing `yaw`, or null with the error set.
+SceneObject* SpawnPrefab(platform::Scene& s, const char* prefab, const Vector3& at, float yaw, bool onGround,
+                         std::string& error) {
+    content::templates::RegisterPeople();
+    const Vector3 p = onGround ? Ground(at, content::PlayerGroundMask()) : at + Vector3(0, 0.05f, 0);
+    SceneObject* o = platform::Instantiate(prefab, p, platform::Quaternion::Euler(0, yaw, 0), nullptr, &s);
+    if (!o) error = std::string("spawn: the template '") + prefab + "' is not registered";
+    else o->SetActive(true);
+    return o;
+}
+
+bool SpawnPedestrian(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    SceneObject* o = SpawnPrefab(s, content::templates::PedestrianPrefabs()[0].c_str(), at, yaw, true, error);
+    if (!o) return false;
+    // Standing where it is put: no path to walk.
+    if (auto* w = o->GetComponent<CharacterAnimation>()) {
+        w->SetWaypoints = false;
+        w->MovingForce = 0;
+    }
+    return true;
+}
+
+bool SpawnEnemy(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    return SpawnPrefab(s, content::templates::kEnemyPrefab, at, yaw, true, error) != nullptr;
+}
+
+bool SpawnGang(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    return SpawnPrefab(s, content::templates::kGangMemberPrefab, at, yaw, true, error) != nullptr;
+}
+
+bool SpawnOfficer(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    if (!SpawnPrefab(s, content::templates::kPolicePrefab, at, yaw, true, error)) return false;
+    // Counted like the spawner's own officers, so that its kill and removal bookkeeping holds.
+    if (SceneObject* sp = s.Find("SpawnPolice"))
+        if (auto* police = sp->GetComponent<SpawnPolice>()) police->TotalEnemies += 1;
+    return true;
+}
+
+bool SpawnPoliceCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    SceneObject* car = SpawnPrefab(s, content::templates::kPoliceCarPrefab, at, yaw, false, error);
+    if (!car) return false;
+    // With a crime level it chases at once, as a police car of the traffic does.
+    if (GUIControls::CrimeLevel > 0)
+        if (auto* chase = car->GetComponent<PoliceCarScript>()) chase->SetEnabled(true);
+    return true;
+}
+
 using Spawner = std::function<bool(platform::Scene&, const Vector3&, float, std::string&)>;
 
 struct Kind {
@@ -104,6 +184,12 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {{"car", "a parked car with no driver"}, SpawnCar},
+        {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
+        {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
+        {{"pedestrian", "a pedestrian standing there, with no path"}, SpawnPedestrian},
+        {{"enemy", "an armed enemy who engages the player"}, SpawnEnemy},
+        {{"gang", "a rifle-mission gang member"}, SpawnGang},
+        {{"police", "a police officer who engages the player"}, SpawnOfficer},
     };
     return kinds;
 }
@@ -128,8 +214,9 @@ bool ParseSetupCommand(const std::vector<std::string>& w, ScriptCommand& c, std:
         return false;
     };
     auto number = [&](size_t i, double& v) {
-        if (Number(w[i], v)) return true;
-        return fail("'" + w[i] + "' is not a number");
+        bool tooBig = false;
+        if (Number(w[i], v, tooBig)) return true;
+        return fail("'" + w[i] + (tooBig ? "' is beyond the range of a float" : "' is not a number"));
     };
     if (cmd == "goto") {
         c.op = ScriptOp::Goto;

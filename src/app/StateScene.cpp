@@ -16,6 +16,7 @@
 #include "vehicles/CarScript.h"
 #include "vehicles/MotorScript.h"
 #include "vehicles/VehicleState.h"
+#include "world/PeopleState.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ constexpr size_t kNearbyMax = 30;
 
 // What kind of thing of interest `o` is, or empty.
 std::string KindOf(const SceneObject& o) {
+    if (std::string person = people::Kind(o); !person.empty()) return person;
     if (const auto* car = o.GetComponent<CarScript>()) return car->Car5 ? "police_car" : "car";
     if (o.GetComponent<MotorScript>()) return "motorbike";
     if (o.name() == "Helicopter") return "helicopter";
@@ -38,7 +40,8 @@ std::string KindOf(const SceneObject& o) {
 
 float SpeedOf(const SceneObject& o) {
     const auto* body = o.GetComponent<platform::RigidBody>();
-    return body ? body->velocity().magnitude() : 0.0f;
+    // People walk by moving their transform: their own measure of it counts too.
+    return std::max(body ? body->velocity().magnitude() : 0.0f, people::WalkSpeed(o));
 }
 
 }  // namespace
@@ -88,16 +91,15 @@ void CollectSceneState(StateNode& s) {
         item.Set("position", n.o->transform().position());
         item.Set("speed", SpeedOf(*n.o));
         PublishVehicleBehaviours(*n.o, item);
+        people::Describe(*n.o, item);
         list.Push(std::move(item));
     }
     s.Set("nearby", std::move(list));
     StateNode& counts = s.Child("counts");
     counts.Set("cars", cars);
     counts.Set("motorbikes", motorbikes);
-    counts.Set("pedestrians", 0);
-    counts.Set("police", 0);
     counts.Set("police_cars", policeCars);
-    counts.Set("enemies", 0);
+    people::CountPeople(*scene, counts);
 
     // Markers: the activities' "Pointred" objects that show.
     StateNode markers = StateNode::List();

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <set>
 #include <sstream>
 
 #include "app/Cli.h"
+#include "app/FrameTimes.h"
 #include "app/InputMapping.h"
 #include "app/OpenALBackend.h"
 #include "app/Screenshot.h"
@@ -82,7 +82,7 @@ struct Window::Impl {
     int winW = 1, winH = 1;         // window points (mouse coordinates)
     int appliedVSync = -1;
     int frames = 0;
-    std::deque<float> frameTimes;   // seconds, the last second or so, for the overlay
+    FrameTimes frameTimes;          // real frame times, for the overlay
     float engineMs = 0, renderMs = 0;
 
     ~Impl() {
@@ -260,21 +260,17 @@ bool Window::Impl::HandleEvent(const SDL_Event& e) {
 }
 
 std::string Window::Impl::OverlayText() const {
-    float total = 0, worst = 0;
-    for (float t : frameTimes) {
-        total += t;
-        worst = std::max(worst, t);
-    }
-    const float avg = frameTimes.empty() ? 0 : total / static_cast<float>(frameTimes.size());
+    const double avg = frameTimes.Average(), worst = frameTimes.Worst();
     const platform::RenderStats& s = renderer.stats();
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "%.1f fps  %.2f ms avg  %.2f ms worst\n"
+                  "%.1f fps  %.2f ms avg  %.1f ms worst (%.0f s)%s\n"
                   "engine %.2f ms  render %.2f ms (cpu %.2f)\n"
                   "draw calls %d  triangles %d  pieces %d  culled %d\n"
                   "shadow casters %d  map %d  particles %d  ui quads %d\n"
                   "%dx%d  vsync %d  target fps %d  scene %s",
-                  avg > 0 ? 1.0f / avg : 0.0f, avg * 1000, worst * 1000, engineMs, renderMs, s.cpuMs, s.drawCalls,
+                  avg > 0 ? 1.0 / avg : 0.0, avg * 1000, worst * 1000, FrameTimes::kWorstSeconds,
+                  renderer.softwareRasterizer() ? "  software GL" : "", engineMs, renderMs, s.cpuMs, s.drawCalls,
                   s.triangles, s.instances, s.renderersCulled, s.shadowCasters, s.shadowMapSize, s.particles,
                   s.uiQuads, width, height, platform::QualitySettings::vSyncCount(), platform::Time::targetFrameRate(),
                   platform::SceneManager::activeName().c_str());
@@ -317,11 +313,10 @@ int Window::Run() {
         }
 
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        const double real = static_cast<double>(now - last) / freq;
         last = now;
-        dt = std::min(dt, kMaxFrameSeconds);
-        d.frameTimes.push_back(dt);
-        while (d.frameTimes.size() > 90) d.frameTimes.pop_front();
+        d.frameTimes.Add(static_cast<double>(now) / freq, real);
+        const float dt = std::min(static_cast<float>(real), kMaxFrameSeconds);
 
         platform::Scene* scene = platform::SceneManager::GetActiveScene();
         d.mapping.Update(scene, dt);

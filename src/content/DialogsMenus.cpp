@@ -3,6 +3,7 @@
 #include "content/HudStyle.h"
 #include "core/GUIControls.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -52,7 +53,8 @@ void BuildMenus(UIBuilder& ui, GUIControls& hub, const Component& dialogs, const
     // Pause menu.
     {
         Image& d = ui.AddImage(dialogs, "PauseMenu", UIRect::Fill(), Color{0, 0, 0, 0.45f});
-        Image& p = HudStyle::AddPanel(ui, d, "Panel", UIRect::At(UIAnchor::Center, {0, 0}, {520, 560}));
+        const bool quit = !platform::Application::SystemClosesApps();
+        Image& p = HudStyle::AddPanel(ui, d, "Panel", UIRect::At(UIAnchor::Center, {0, 0}, {520, quit ? 665.0f : 560.0f}));
         AddTitle(ui, p, "Title", "PAUSED");
         hub.PauseResume = &AddButton(ui, p, "PauseResume", UIRect::At(UIAnchor::Top, {0, -110}, {400, 88}), "RESUME",
                                      HudStyle::Green, 32);
@@ -62,6 +64,9 @@ void BuildMenus(UIBuilder& ui, GUIControls& hub, const Component& dialogs, const
                                        "SETTINGS", HudStyle::Blue, 32);
         hub.PauseRestart = &AddButton(ui, p, "PauseRestart", UIRect::At(UIAnchor::Top, {0, -425}, {400, 88}), "RESTART",
                                       HudStyle::Red, 32);
+        if (quit)
+            hub.PauseQuit = &AddButton(ui, p, "PauseQuit", UIRect::At(UIAnchor::Top, {0, -530}, {400, 88}), "QUIT",
+                                       HudStyle::Grey, 32);
         d.gameObject().SetActive(false);
         hub.PauseMenu = &d.gameObject();
     }

@@ -66,6 +66,7 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
                              HudStyle::Gold);
     hub.CoinsText->rectTransform()->SetPivot({0.5f, 0.5f});
     hub.CoinsText->rectTransform()->SetAnchoredPosition({140, -34});
+    BuildCrimeStars(ui, hub, canvas);
 
     // Column left of the minimap: pause, camera, vehicle switch (moved inwards on tall screens at start-up).
     auto column = [&](const std::string& name, float y, const std::string& label) -> Button& {

@@ -19,6 +19,8 @@ void BuildMenus(platform::UIBuilder& ui, GUIControls& hub, const platform::Compo
                 const platform::Component& gui);
 void BuildWeaponStore(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& dialogCanvas);
 void BuildOverlays(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
+// The crime-level stars "CrimeLevels" on the game canvas.
+void BuildCrimeStars(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas);
 
 // Canvas drawing orders, low to high: what is drawn later is on top and touched first.
 inline constexpr int kMinimapOrder = -1;

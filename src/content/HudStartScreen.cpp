@@ -4,6 +4,7 @@
 #include "content/HudStyle.h"
 #include "core/GUIControls.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -42,6 +43,10 @@ void BuildStartScreenCanvas(UIBuilder& ui, GUIControls& hub, const Component& gu
                         HudStyle::Blue, 30);
     HudStyle::AddButton(ui, canvas, "Settings", UIRect::At(UIAnchor::Center, {140, -190}, {260, 80}), "Settings",
                         HudStyle::Blue, 30);
+    // Where the system closes apps (phones) there is no way out of its own.
+    if (!platform::Application::SystemClosesApps())
+        HudStyle::AddButton(ui, canvas, "Quit", UIRect::At(UIAnchor::BottomRight, {-30, 30}, {260, 70}), "Quit",
+                            HudStyle::Grey, 24);
 }
 
 }  // namespace content::hud

@@ -268,7 +268,7 @@ void BuildStory(Scene& s, GUIControls& hub, const CityInfo& city) {
     }
     CompleteMissions& m = *marker.AddComponent<CompleteMissions>();
     // The chain: the kinds this city can play so far, in story order.
-    m.MissionInts = {1, 2, 3, 7, 9, 10};
+    m.MissionInts = {1, 2, 3, 6, 7, 9, 10};
     m.MissionArrow = kArrowPrefab;
     m.Mission1CarPrefab = templates::kCarPrefab;
     m.GUI = &hub;

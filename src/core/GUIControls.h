@@ -196,6 +196,8 @@ public:
     Ref<platform::Slider> CarsSlider;
     Ref<platform::Button> PlayButton, PrivacyPolicy, StartScreenSettings, StartScreenGraphics;
     Ref<platform::Button> PrivacyPolicyYes, PrivacyPolicyNo;
+    // Quit, on the start screen ("Quit") and in the pause menu; the desktop build only.
+    Ref<platform::Button> StartScreenQuit, PauseQuit;
     std::string PrivacyPolicyUrl = "https://bayside.example/privacy";
     platform::Sprite Button1;  // look of the chosen option
     platform::Sprite Button2;  // look of the other options
@@ -384,6 +386,7 @@ public:
     void OnPrivacyPolicyYesClick();
     void OnPrivacyPolicyNoClick();
     void OnPlayButtonClick();
+    void OnQuitClick();  // ends the game: the window closes after this frame
     void OnShadowsSliderClick(float value);
     void OnSliderClick(float value);
     void OnCarsSliderClick(float value);
@@ -510,6 +513,7 @@ public:
     // The entry start, once the switch button has chosen a car.
     void StartCarEntry();
     void SetInEnterPos();
+    bool HoldUpDriver(platform::SceneObject& car);  // the driver climbs out first (world/NPCScript)
     void EnterTimers();
     // Undoes what the entry start did (a cancelled entry leaves the player as before it).
     void UndoCarEntry();
@@ -522,6 +526,11 @@ public:
     void OnEnterMotor();
     void OnExitMotor();
     void EngineFadeStep();
+
+    // ---- Crime level (world/GUIControlsCrime.cpp) ----
+    Ref<platform::SceneObject> CrimeLevels;  // its five child images are the stars
+    // Lights the stars, tells the police spawner, and sounds the siren when asked.
+    void SetCrimeLevel(int level, bool playSound);
 
     // ---- Races (missions/GUIControlsRace.cpp) ----
     void OnRace2XClick();

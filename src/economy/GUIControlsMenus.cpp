@@ -123,6 +123,11 @@ void GUIControls::OnPauseRestartClick() {
     PlayClick();
 }
 
+void GUIControls::OnQuitClick() {
+    PlayClick();
+    platform::Application::Quit();
+}
+
 // One helper per option row; the Set* keys record that the player has chosen at all.
 namespace {
 void StoreGraphics(GUIControls& g, int quality) {
@@ -240,6 +245,7 @@ void GUIControls::WireHudAndMenus() {
     OnClick(PauseGraphics, [this] { OnPauseGraphicsClick(); });
     OnClick(PauseSettings, [this] { OnPauseSettingsClick(); });
     OnClick(PauseRestart, [this] { OnPauseRestartClick(); });
+    OnClick(PauseQuit, [this] { OnQuitClick(); });
     OnClick(Graphics1, [this] { OnGraphics1Click(); });
     OnClick(Graphics2, [this] { OnGraphics2Click(); });
     OnClick(VSync0, [this] { OnVSync0Click(); });
@@ -270,10 +276,12 @@ void GUIControls::WireStartScreen() {
         PrivacyPolicy = Get<platform::Button>(Named(s, "PrivacyPolicy"));
         StartScreenSettings = Get<platform::Button>(Named(s, "Graphics"));
         StartScreenGraphics = Get<platform::Button>(Named(s, "Settings"));
+        StartScreenQuit = Get<platform::Button>(Named(s, "Quit"));
         OnClick(PlayButton, [this] { OnPlayButtonClick(); });
         OnClick(PrivacyPolicy, [this] { OnPrivacyPolicyClick(); });
         OnClick(StartScreenSettings, [this] { OnPauseGraphicsClick(); });
         OnClick(StartScreenGraphics, [this] { OnPauseSettingsClick(); });
+        OnClick(StartScreenQuit, [this] { OnQuitClick(); });
     }
     if (OpenPrivacyPolicy) {
         PrivacyPolicyYes = Get<platform::Button>(Child(OpenPrivacyPolicy.get(), 1));

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "vehicles/CarEnterExit.h"
 #include "vehicles/CarScript.h"
+#include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
 
 using platform::SceneObject;
@@ -402,6 +403,8 @@ void CompleteMissions::Guidance(int kind) {
             if (Exploded(PoliceCar1.get())) MissionTime = 0;
             if (!PoliceCarDriven()) {
                 if (!PoliceCar1) FindPoliceCar();
+                // Until there is one, traffic is asked for a police car marked for the mission.
+                if (!PoliceCar1) CarSpawnScript::SpawnCar5 = true;
                 SetCameraTarget(PoliceCar1.get());
                 SetMissionArrow(1, PoliceCar1.get(), {0.03f, 3.74f, 0.53f});
                 Show(Mission6Pointred.get(), false);

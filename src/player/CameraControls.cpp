@@ -1,8 +1,10 @@
 #include "player/CameraControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/GunIK.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -25,6 +27,7 @@ void CameraControls::Start() {
     // A drag held through a scene reload never lifts on this scene's look area: without this
     // the camera would keep turning by the old scene's last drag.
     CameraX = CameraY = 0;
+    LookRateX = LookRateY = 0;
 }
 
 void CameraControls::OnPointerDown(platform::PointerEventData& e) {
@@ -57,7 +60,16 @@ void CameraControls::ApplyDrag(platform::Vector2 d) {
     }
 }
 
+namespace {
+float LookAxis(const char* name) {
+    const float v = platform::Input::GetAxis(name);
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
 void CameraControls::Update() {
+    LookRateX = LookAxis(kLookAxisX) * kLookYawRate * CameraVelocity;
+    LookRateY = LookAxis(kLookAxisY) * kLookPitchRate * CameraVelocity;
     if (!SetBool || !data) return;
     platform::Vector2 d;
     if (platform::EventSystem* es = platform::EventSystem::current())
@@ -65,8 +77,11 @@ void CameraControls::Update() {
     ApplyDrag(d);
 }
 
+void CameraControls::OnDisable() { LookRateX = LookRateY = 0; }
+
 void CameraControls::ResetInput() {
     SetBool = false;
     data.reset();
     CameraX = CameraY = 0;
+    LookRateX = LookRateY = 0;
 }

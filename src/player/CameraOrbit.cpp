@@ -138,15 +138,16 @@ void CameraOrbit::LateUpdate() {
 
     if (SetOceanCamera) yMinLimit = WaterPitchLimit(T.y);
 
-    x += CameraControls::CameraX * xSpeed;
-    y -= CameraControls::CameraY * ySpeed;
+    // Drags turn per frame; the keys' and sticks' rate turns per second.
+    x += CameraControls::CameraX * xSpeed + CameraControls::LookRateX * dt;
+    y -= CameraControls::CameraY * ySpeed + CameraControls::LookRateY * dt;
     if (y < -360) y += 360;
     if (y > 360) y -= 360;
     y = std::clamp(y, yMinLimit, std::max(yMinLimit, yMaxLimit));
 
     if (DistanceY >= kDistanceYMax)
         Distance = DistanceMax;
-    else if (CameraControls::CameraY != 0)
+    else if (CameraControls::CameraY != 0 || CameraControls::LookRateY != 0)
         Distance = DistanceMin + (DistanceY / DistanceMin) * (DistanceMax - DistanceMin);
     AimVectorV3 = Vector3(AimOffset, Offset, -Distance);
     Distance = std::clamp(Distance, DistanceMin, std::max(DistanceMin, DistanceMax));

@@ -8,6 +8,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "render/GlDriver.h"
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
@@ -30,6 +31,9 @@ void GlTextureCache::Free(Entry& e) {
 
 void GlTextureCache::DetectAnisotropy() {
     maxAniso_ = 1.0f;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = IsSoftwareRasterizer(renderer ? renderer : "");
+    if (software_) return;
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
         GLfloat v = 1.0f;
@@ -58,6 +62,7 @@ void GlTextureCache::Upload(Entry& e, const Texture2D& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     e.version = t.version();
     e.limit = e.aniso = -1;
+    e.lodBias = 0;
 }
 
 void GlTextureCache::ApplyQuality(Entry& e, const platform::Texture& t) {
@@ -70,13 +75,18 @@ void GlTextureCache::ApplyQuality(Entry& e, const platform::Texture& t) {
         // Forced: at least 9, the usual floor when a game forces it on.
         case AnisotropicFiltering::ForceEnable: aniso = std::max(9, t.anisoLevel); break;
     }
+    // Without usable anisotropy a wish for it still sharpens: the mip level is picked half a
+    // level finer, which costs a software rasteriser nothing extra.
+    const float bias = aniso > 1 && maxAniso_ <= 1.0f && e.levels > 1 ? kSharpLodBias : 0.0f;
     aniso = std::clamp(aniso, 1, static_cast<int>(maxAniso_));
-    if (limit == e.limit && aniso == e.aniso) return;
+    if (limit == e.limit && aniso == e.aniso && bias == e.lodBias) return;
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, limit);
     if (maxAniso_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(aniso));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);
     e.limit = limit;
     e.aniso = aniso;
+    e.lodBias = bias;
 }
 
 unsigned GlTextureCache::Texture(const platform::Texture* t, int frame) {

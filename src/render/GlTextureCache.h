@@ -32,9 +32,12 @@ public:
     // Drops textures not used for a while (the model does not report deletions).
     void Collect(int frame);
 
-    // Largest anisotropy the driver allows; 1 without the extension.
+    // Largest anisotropy used; 1 without the extension and on a software rasteriser.
     float maxAnisotropy() const { return maxAniso_; }
+    bool softwareRasterizer() const { return software_; }
     void DetectAnisotropy();
+    // Mip bias (levels) standing in for anisotropic filtering where it is not used.
+    static constexpr float kSharpLodBias = -0.5f;
 
 private:
     struct Entry {
@@ -42,6 +45,7 @@ private:
         uint64_t version = 0;
         int limit = -1;   // texture limit applied
         int aniso = -1;   // anisotropy applied
+        float lodBias = 0;
         int levels = 1;
         int lastUsedFrame = 0;
         bool isTarget = false;
@@ -53,6 +57,7 @@ private:
 
     std::unordered_map<uint64_t, Entry> entries_;
     float maxAniso_ = 1.0f;
+    bool software_ = false;
 };
 
 }  // namespace platform

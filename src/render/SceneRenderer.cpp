@@ -161,6 +161,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::initialized() const { return impl_->ready; }
 void SceneRenderer::SetMaterialBatching(bool on) { impl_->batching = on; }
 bool SceneRenderer::materialBatching() const { return impl_->batching; }
+bool SceneRenderer::softwareRasterizer() const { return impl_->textures.softwareRasterizer(); }
 void SceneRenderer::SetOverlayText(std::string text) { impl_->overlay = std::move(text); }
 const RenderStats& SceneRenderer::stats() const { return impl_->stats; }
 

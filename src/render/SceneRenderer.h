@@ -43,6 +43,8 @@ public:
     // per renderer piece (for comparison).
     void SetMaterialBatching(bool on);
     bool materialBatching() const;
+    // The driver rasterises on the CPU: anisotropic filtering is replaced by a finer mip pick.
+    bool softwareRasterizer() const;
     // Lines drawn over the top-left corner of every frame until cleared (frame timing).
     void SetOverlayText(std::string text);
 

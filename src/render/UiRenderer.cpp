@@ -371,23 +371,28 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
 
 void UiRenderer::DrawOverlay(const std::string& text, int width, int height, RenderStats& stats) {
     Begin(width, height);
-    const float size = 15.0f;  // pixels: readable, small enough to leave the view free
+    // 15 pixels at the 720-line reference, scaled with the window like the HUD.
+    const float scale = std::max(0.6f, static_cast<float>(height) / 720.0f);
+    const float size = 15.0f * scale;
     const FontAtlas::Face* face = font_.FaceFor(size);
     if (face) {
         auto lines = Wrap(*face, text, false, 1e9f);
         float widest = 0;
         for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*face, l));
-        float h = face->lineHeight * static_cast<float>(lines.size()) + 8;
-        float w = widest + 12;
-        Vector2 p[4] = {{0, static_cast<float>(height) - h}, {0, static_cast<float>(height)},
-                        {w, static_cast<float>(height)}, {w, static_cast<float>(height) - h}};
+        const float pad = 4 * scale;
+        float h = face->lineHeight * static_cast<float>(lines.size()) + 2 * pad;
+        float w = widest + 3 * pad;
+        // Top centre: the HUD keeps its texts in the top-left corner and its buttons and the
+        // minimap in the top-right one.
+        const float x0 = std::floor((static_cast<float>(width) - w) * 0.5f), top = static_cast<float>(height);
+        Vector2 p[4] = {{x0, top - h}, {x0, top}, {x0 + w, top}, {x0 + w, top - h}};
         Vector2 uv[4] = {};
         Use(Mode::Color, 0);
         Quad(p, uv, Color(0, 0, 0, 0.6f));
         // Changes every frame (timings): laid out afresh each time.
         TextLayout layout;
-        Layout(text, size, 0, false, false, 1.0f, w, h - 8, false, layout);
-        Emit(layout, {6, static_cast<float>(height) - h + 4}, {1, 0}, {0, 1}, Color(1, 1, 0.85f, 1));
+        Layout(text, size, 0, false, false, 1.0f, w, h - 2 * pad, false, layout);
+        Emit(layout, {x0 + 1.5f * pad, top - h + pad}, {1, 0}, {0, 1}, Color(1, 1, 0.85f, 1));
     }
     End();
     stats.uiQuads += quads_;

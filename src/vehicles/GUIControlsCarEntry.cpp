@@ -30,6 +30,7 @@
 #include "vehicles/VehicleCamera.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/WheelSkidmarks.h"
+#include "world/NPCScript.h"
 #include "world/SeekSteer.h"
 
 using platform::Mathf;
@@ -167,8 +168,10 @@ void GUIControls::StartCarEntry() {
     EnterPos = EnterCarPos;
     if (EnterCarPos && EnterCarPos1 && EnterCarPos->InverseTransformPoint(pt.position()).x > 5) EnterPos = EnterCarPos1;
     // 2.
-    ShowNPC = false;  // no car carries an NPC driver yet
-    GunIK::EnterCar = true;
+    // A car with a driver: the weapon stays up until the driver is out.
+    ShowNPC = car->GetComponent<NPCScript>() != nullptr;
+    DidResetAim = false;
+    if (!ShowNPC) GunIK::EnterCar = true;
     EntryWasAiming = GunIK::IsAiming;
     EntryVehicle = car;
     // 3.
@@ -221,7 +224,9 @@ void GUIControls::OnEnterCar() {
         // 2.
         if (EnterPos && !RotateCarDoor && Player && car) {
             Transform& pt = Player->transform();
-            if (EnterPos == EnterCarPos1 && EnterCarPos) {
+            if (HoldUpDriver(*car)) {
+                // a. The player stands and aims until the driver is out.
+            } else if (EnterPos == EnterCarPos1 && EnterCarPos) {
                 if (Vector3::Distance(pt.position(), EnterPos->position()) < 0.4f) {
                     EnterPos = EnterCarPos;
                     if (PlayerU) PlayerU->EnterPos = EnterPos;
@@ -257,6 +262,34 @@ void GUIControls::OnEnterCar() {
         if (EnterCar) SetInEnterPos();
     }
     EnterTimers();
+}
+
+// The hold-up of a car with a driver: true while the player has to wait for the driver to climb
+// out. The first call gets the driver out; once it is out the walk to the door resumes, once.
+bool GUIControls::HoldUpDriver(SceneObject& car) {
+    auto* npc = ShowNPC ? car.GetComponent<NPCScript>() : nullptr;
+    if (!npc || !Player) return false;
+    if (!npc->CanEnter) {
+        if (PlayerU) PlayerU->EnterCar = false;
+        if (!npc->enabled() && !npc->Exit) {
+            npc->SetEnabled(true);
+            // Facing the car, and the orbit camera with it.
+            if (Transform* cube = Player->transform().Find("EnterRotationCube")) {
+                cube->LookAt(car.transform().position());
+                CameraOrbit::x = cube->eulerAngles().y;
+            }
+        }
+        return true;
+    }
+    if (!DidResetAim) {
+        DidResetAim = true;
+        GunIK::EnterCar = true;
+        if (PlayerU) {
+            PlayerU->EnterCar = true;
+            PlayerU->EnterPos = EnterPos;
+        }
+    }
+    return false;
 }
 
 void GUIControls::SetInEnterPos() {

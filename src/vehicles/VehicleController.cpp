@@ -177,6 +177,8 @@ void VehicleController::Drive(float dt) {
 }
 
 void VehicleController::FixedUpdate() {
+    // A driven car never sleeps: its wheels' ground contacts (counted below) stay current.
+    if (body_ && body_->IsSleeping()) body_->WakeUp();
     if (readInput) ReadInput();
     if (body_) speed = 3.0f * body_->velocity().magnitude();
     Drive(platform::Time::deltaTime());

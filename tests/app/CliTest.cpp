@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--remote-config", "/tmp"}, "--remote-config: is a directory"},
                       BadFlag{{"--remote-config", "/dev/null"}, "--remote-config: is not a regular file"},
                       BadFlag{{"--headless", "--script", "/tmp"}, "--script: is a directory"},
+                      BadFlag{{"--screenshot", "/tmp"}, "--screenshot: is a directory"},
                       BadFlag{{"--ads", "maybe"}, "maybe"}, BadFlag{{"--fps", "0"}, "--fps"},
                       BadFlag{{"--fps", "1001"}, "--fps"}, BadFlag{{"--fps", "60.5"}, "--fps"},
                       BadFlag{{"--remote-config", "/nonexistent/remote.json"}, "--remote-config"},

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UIBuilder.h"
 #include "platform/ui/UIQuery.h"
+#include "player/CameraControls.h"
 #include "support/SceneFixture.h"
 
 using namespace platform;
@@ -218,26 +219,42 @@ TEST_F(InputMappingTest, SteeringArrowsTakeADAndTheLeftStickWhileTheyShow) {
 
 TEST_F(InputMappingTest, ArrowKeysAndRightDragLookRightClickAims) {
     const Vector2 centre = Centre("LookArea");
+    auto axes = [] {
+        return Vector2(Input::GetAxis(CameraControls::kLookAxisX), Input::GetAxis(CameraControls::kLookAxisY));
+    };
+    // Keys and the right stick set the look axes (a rate, not a drag), together capped at 1.
     map.SetKey("right", true);
+    map.SetKey("down", true);
     Step();
-    const Touch* t = Finger(InputMapping::kLookFinger);
-    ASSERT_NE(t, nullptr);
-    EXPECT_NEAR(t->position.x, centre.x, 0.5f);
-    Step(10);
-    t = Finger(InputMapping::kLookFinger);
-    ASSERT_NE(t, nullptr);
-    EXPECT_GT(t->position.x, centre.x + 20);
-    EXPECT_NEAR(t->position.y, centre.y, 0.5f);
+    EXPECT_EQ(axes(), Vector2(1, -1));
+    EXPECT_EQ(Finger(InputMapping::kLookFinger), nullptr) << "no finger drags for the keys";
+    map.SetPadAxis(InputMapping::PadAxis::RightX, 0.6f);
+    map.SetPadAxis(InputMapping::PadAxis::RightY, 0.1f);  // inside the dead zone
+    Step();
+    EXPECT_EQ(axes(), Vector2(1, -1));
     map.SetKey("right", false);
-    Step(20);
-    EXPECT_EQ(Finger(InputMapping::kLookFinger), nullptr) << "lifted after a rest";
+    map.SetKey("down", false);
+    Step();
+    EXPECT_NEAR(axes().x, 0.6f, 1e-6f);
+    EXPECT_EQ(axes().y, 0);
+    // Nothing while something covers the area (a menu's blocker) or it is hidden.
+    UIBuilder ui(scene());
+    Canvas& top = ui.AddCanvas("Top", 5);
+    ui.AddImage(top, "LockGUI", UIRect::Stretch({0, 0}, {1, 1}), Color(0, 0, 0, 0.5f));
+    Step();
+    EXPECT_EQ(axes(), Vector2(0, 0));
+    top.gameObject().SetActive(false);
+    Step();
+    EXPECT_NEAR(axes().x, 0.6f, 1e-6f);
+    map.ReleaseAll();
+    EXPECT_EQ(axes(), Vector2(0, 0));
 
     // A drag with the right button looks; it is not an aim click.
     map.MouseDown(3, {100, 100});
     Step();
     map.MouseMove({100, 140}, {0, 40});
     Step();
-    t = Finger(InputMapping::kLookFinger);
+    const Touch* t = Finger(InputMapping::kLookFinger);
     ASSERT_NE(t, nullptr);
     EXPECT_GT(t->position.y, centre.y + 30);
     map.MouseUp(3, {100, 140});

@@ -126,7 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect mode < OnFoot", "tests/x.scn:1: expect: < needs a number, not OnFoot"},
         BadLine{"expect a..b == 1", "tests/x.scn:1: expect: bad path 'a..b'"},
         BadLine{"tap \"Pause", "tests/x.scn:1: unterminated quote"},
-        BadLine{"screenshot", "tests/x.scn:1: screenshot: takes 1 argument, got 0"}));
+        BadLine{"screenshot", "tests/x.scn:1: screenshot: takes 1 argument, got 0"},
+        BadLine{"goto", "tests/x.scn:1: goto: expects NAME [DX DY DZ]"},
+        BadLine{"goto EnterArea 1 2", "tests/x.scn:1: goto: expects NAME [DX DY DZ]"},
+        BadLine{"goto EnterArea 1 up 0", "tests/x.scn:1: goto: 'up' is not a number"},
+        BadLine{"face", "tests/x.scn:1: face: expects NAME"},
+        BadLine{"spawn tank 1 2 3", "tests/x.scn:1: spawn: unknown kind 'tank' (kinds: car"},
+        BadLine{"spawn car 1 2", "tests/x.scn:1: spawn: expects KIND X Y Z [YAW]"},
+        BadLine{"spawn car 1 2 3 4e39", "tests/x.scn:1: spawn: '4e39' is beyond the range of a float"}));
 
 TEST(ScriptParse, ReportsEveryBadLineAtOnce) {
     Script s;

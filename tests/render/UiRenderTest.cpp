@@ -111,17 +111,31 @@ TEST_F(RenderTest, TextIsLaidOutAgainWhenItsStringOrRectChanges) {
     EXPECT_EQ(Count(0, 0, W, H, Bright), 0);
 }
 
-TEST_F(RenderTest, OverlayTextSitsInTheTopLeftCorner) {
-    Load([](Scene& s) { BlackCamera(s); });
-    auto* renderer = app::OffscreenRenderer(nullptr);
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetOverlayText("60.0 fps  16.67 ms\ndraw calls 12");
-    const bool drawn = Draw("overlay");
-    renderer->SetOverlayText("");
-    ASSERT_TRUE(drawn);
-    const int topLeft = Count(0, H / 2, W / 2, H, Bright);
-    EXPECT_GT(topLeft, 30);
-    EXPECT_EQ(Count(0, 0, W, H, Bright), topLeft);
+TEST_F(RenderTest, OverlaySitsTopCentreClearOfTheHudCornersAndScalesWithTheWindow) {
+    // The HUD's texts end 400 reference pixels from the left; its buttons start 348 from the right.
+    auto textBox = [&](int w, int h) {
+        Resize(w, h);
+        Load([](Scene& s) { BlackCamera(s); });
+        auto* renderer = app::OffscreenRenderer(nullptr);
+        EXPECT_NE(renderer, nullptr);
+        if (!renderer) return Box{0, 0, 0, 0};
+        renderer->SetOverlayText("60.0 fps  16.67 ms avg  2400.00 ms worst\ndraw calls 12");
+        const bool drawn = Draw("overlay_" + std::to_string(h));
+        renderer->SetOverlayText("");
+        EXPECT_TRUE(drawn);
+        Box b{W, H, 0, 0};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (Bright(At(x, y))) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+        EXPECT_GT(b.x0, W * 400 / 1280) << "clear of the coins and level texts at " << W;
+        EXPECT_LT(b.x1, W - W * 348 / 1280) << "clear of the buttons at " << W;
+        EXPECT_GT(b.y0, H * 3 / 4) << "at the top";
+        return b;
+    };
+    Box small = textBox(1280, 720);
+    Box large = textBox(1920, 1080);
+    const float grow = static_cast<float>(large.y1 - large.y0) / static_cast<float>(std::max(1, small.y1 - small.y0));
+    EXPECT_NEAR(grow, 1.5f, 0.2f);
 }
 
 TEST_F(RenderTest, ImagesDrawInCanvasSortingOrder) {
@@ -218,6 +232,42 @@ TEST_F(RenderTest, TextureLimitDropsTheFinestDetail) {
     QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
     ASSERT_TRUE(Draw("texture_full_again"));
     EXPECT_GT(contrast(), 0.6f) << "settings changes reach textures already on the GPU";
+}
+
+TEST_F(RenderTest, SharpFilterOnASoftwareRasterizerPicksFinerMipsInsteadOfAnisotropy) {
+    // One-texel stripes shown at 1.6 texels a pixel: the half-size level (an even grey) is the
+    // plain pick; the sharp filter without anisotropy picks the full level and keeps stripes.
+    auto stripes = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) stripes->SetPixel(x, y, x % 2 ? Color::white() : Color::black());
+    stripes->Apply();
+    Load([&](Scene& s) {
+        BlackCamera(s);
+        UIBuilder ui(s);
+        Canvas& hud = ui.AddCanvas("HUD");
+        // 160 canvas units are 40 pixels here.
+        ui.AddRawImage(hud, "Picture", UIRect::At(UIAnchor::Center, {0, 0}, {160, 160}), stripes.get());
+    });
+    auto contrast = [&] {
+        float lo = 1, hi = 0;
+        for (int x = W / 2 - 15; x < W / 2 + 15; ++x) {
+            float l = Luma(At(x, H / 2));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        return hi - lo;
+    };
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::Disable);
+    ASSERT_TRUE(Draw("filter_normal"));
+    EXPECT_LT(contrast(), 0.15f);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
+    ASSERT_TRUE(Draw("filter_sharp"));
+    std::string error;
+    if (!app::OffscreenRenderer(&error)->softwareRasterizer()) GTEST_SKIP() << "a GPU filters anisotropically";
+    EXPECT_GT(contrast(), 0.3f);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::Disable);
+    ASSERT_TRUE(Draw("filter_normal_again"));
+    EXPECT_LT(contrast(), 0.15f) << "turning it off again reaches textures already on the GPU";
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "StartVehicleSpots", "StartVehicle0", -30, 30, 90);
     Add(city, "StartVehicleSpots", "StartVehicle1", -30, 22, 90);
     Add(city, "StartVehicleSpots", "StartVehicle2", -30, 4, 90);
+    // Cars parked at the kerbs of the avenue east of the plaza (x = 0, kerbs at x = -6 and 6).
+    Add(city, "ParkedCarSpots", "ParkedCar0", 4.9f, -8, 0);
+    Add(city, "ParkedCarSpots", "ParkedCar1", 4.9f, 40, 0);
+    Add(city, "ParkedCarSpots", "ParkedCar2", -4.9f, 28, 180);
+    Add(city, "ParkedCarSpots", "ParkedCar3", -4.9f, 48, 180);
 
     // Houses: the door trigger in the front garden, the start position beside it.
     for (int i = 0; i < 5; ++i) {

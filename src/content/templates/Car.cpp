@@ -212,7 +212,7 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
                           {{{-c.halfW - 0.9f, 1.0f, 0.2f}, {1.8f, 2.0f, 2.6f}},
                            {-c.halfW - 0.55f, 0, 0.1f},
                            {c.halfW + 0.55f, 0, 0.1f},
-                           {-0.4f, 0.35f, -0.05f},
+                           {-0.4f, 0.02f, -0.05f},  // the seat: a sitting person's head stays under the roof
                            {-c.halfW - 0.6f, 0, -0.05f}},
                           layer);
     parts::Door(s, car, {-c.halfW - 0.01f, c.belt, c.cabinFront - 0.05f}, look.door, paint, {-0.05f, -0.15f, -0.95f},

@@ -136,7 +136,7 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     rig.stridesPerCycle = 1;
     rig.crouchStates = {"Crouching"};
     rig.airborneStates = {"Airborne"};
-    rig.sittingStates = {"EnterMotorR", "EnterMotorL", "MotorAnimation"};
+    rig.sittingStates = {"SitInCar", "EnterMotorR", "EnterMotorL", "MotorAnimation"};
     rig.lyingStates = {"MotorHit"};
     model.AddComponent<PlayerFigure>()->hipHeight = kHipHeight;
 

@@ -28,6 +28,10 @@ class LegacyAnimation : public Component {
     AnimationState* GetState(std::string_view name);
     const AnimationState* GetState(std::string_view name) const;
     int GetClipCount() const { return static_cast<int>(states_.size()); }
+    // Clip i in the order added, or null.
+    const AnimationState* StateAt(int i) const {
+        return i >= 0 && i < GetClipCount() ? &states_[static_cast<size_t>(i)] : nullptr;
+    }
 
     // Stops the other clips. A clip already playing carries on from where it is.
     bool Play();

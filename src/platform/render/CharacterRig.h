@@ -38,6 +38,9 @@ public:
     std::vector<std::string> sittingStates;
     // Falls over backwards during the first cycle of these and stays down.
     std::vector<std::string> lyingStates;
+    // While no animator is live, a playing clip of a LegacyAnimation on the object (or its
+    // parents) swings the limbs this far (0 stand .. 1 run); 0 leaves the figure standing.
+    float clipWalk = 0;
 
     enum class Posture { Stand, Crouch, Airborne, Sit, Lie };
     // What drives the pose this frame.
@@ -47,6 +50,10 @@ public:
         float walk = 0;   // 0..1
         bool aiming = false;
         float fall = 0;   // 0 upright .. 1 lying (Lie only)
+        // A hand held at an IK goal: the arm points straight at it (index 0 left, 1 right),
+        // the goal in the rig's own space.
+        bool reach[2] = {false, false};
+        Vector3 reachTo[2];
     };
     // One box of the figure, in the object's local space; size is the box's edge lengths.
     struct Part {

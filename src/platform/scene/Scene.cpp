@@ -216,14 +216,19 @@ void Scene::TearDown(SceneObject* o) {
     // its way out (its own OnDestroy is destroying this object) cannot go first: it is let go of
     // and finishes as a root, else this loop would wait for it forever.
     const std::vector<Transform*>& children = o->transform().children();
-    for (;;) {
-        auto next = std::find_if(children.rbegin(), children.rend(),
-                                 [](const Transform* t) { return !t->gameObject().tearingDown_; });
-        if (next == children.rend()) break;
-        TearDown(&(*next)->gameObject());
-    }
-    while (!children.empty()) children.back()->DetachFromParent();
+    auto tearDownChildren = [&] {
+        for (;;) {
+            auto next = std::find_if(children.rbegin(), children.rend(),
+                                     [](const Transform* t) { return !t->gameObject().tearingDown_; });
+            if (next == children.rend()) break;
+            TearDown(&(*next)->gameObject());
+        }
+    };
+    tearDownChildren();
     for (size_t i = o->components_.size(); i-- > 1;) TearDownComponent(o->components_[i].get());
+    // A child parented here by an OnDestroy above goes too, rather than keep a parent that is freed.
+    tearDownChildren();
+    while (!children.empty()) children.back()->DetachFromParent();
     o->transform().DetachFromParent();
     auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
     if (it != objects_.end()) objects_.erase(it);

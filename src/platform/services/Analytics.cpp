@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +25,14 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
         error = std::strerror(errno);
         return false;
     }
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
     const ssize_t written = ::write(fd, line.data(), line.size());
-    if (written != static_cast<ssize_t>(line.size()))
-        error = written < 0 ? std::strerror(errno) : "short write";
+    if (written != static_cast<ssize_t>(line.size())) {
+        error = written < 0 ? std::strerror(errno) : "short write (disk full?)";
+        // A torn line would stay in the file and glue itself to the next event: take it back.
+        if (written > 0 && sized && ::ftruncate(fd, before.st_size) != 0) error += "; a partial line remains";
+    }
     ::close(fd);
     return error.empty();
 }

@@ -270,6 +270,23 @@ std::filesystem::path Application::DefaultDataDirectory(std::string_view product
     return home / ".local" / "share" / product;
 }
 
+namespace {
+std::optional<bool>& SystemClosesOverride() {
+    static std::optional<bool> v;
+    return v;
+}
+}  // namespace
+
+bool Application::SystemClosesApps() {
+    if (SystemClosesOverride()) return *SystemClosesOverride();
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    return true;
+#else
+    return false;
+#endif
+}
+void Application::SetSystemClosesAppsForTests(std::optional<bool> closes) { SystemClosesOverride() = closes; }
+
 void Application::Quit() { State().quit = true; }
 bool Application::IsQuitRequested() { return State().quit; }
 void Application::ClearQuitRequest() { State().quit = false; }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ class Application {
     // `$XDG_DATA_HOME/<product>` when that variable holds an absolute path, else
     // `$HOME/.local/share/<product>`. `product` is the program's folder name (no slashes).
     static std::filesystem::path DefaultDataDirectory(std::string_view product);
+
+    // Phones and tablets: the system closes apps, so an app offers no quit of its own. False on
+    // the desktop. Tests may pretend either way; nullopt returns to the build's own answer.
+    static bool SystemClosesApps();
+    static void SetSystemClosesAppsForTests(std::optional<bool> closes);
 
     // The frame loop stops after the frame in which Quit was called.
     static void Quit();

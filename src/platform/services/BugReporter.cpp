@@ -92,8 +92,10 @@ std::filesystem::path BugReporter::Send(const BugReport& report) {
             error = std::strerror(errno);
         } else {
             const ssize_t n = ::write(fd, text.data(), text.size());
-            if (n != static_cast<ssize_t>(text.size())) error = n < 0 ? std::strerror(errno) : "short write";
+            if (n != static_cast<ssize_t>(text.size())) error = n < 0 ? std::strerror(errno) : "short write (disk full?)";
             ::close(fd);
+            // A cut-off report would be read later as a broken one: leave none.
+            if (!error.empty()) ::unlink(file.c_str());
         }
         if (error.empty()) {
             written = file;

@@ -56,6 +56,7 @@ class OverflowSpotter : public nlohmann::json_sax<nlohmann::json> {
     size_t end = 0;  // offset just past the number
     std::string token;
     std::string topKey;  // the top-level key the number sits under
+    bool underKey = false;  // false: the number is the whole document
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -69,7 +70,10 @@ class OverflowSpotter : public nlohmann::json_sax<nlohmann::json> {
     bool start_array(std::size_t) override { return Enter(); }
     bool end_array() override { return Leave(); }
     bool key(string_t& k) override {
-        if (depth_ == 1) key_ = k;
+        if (depth_ == 1) {
+            key_ = k;
+            haveKey_ = true;
+        }
         return true;
     }
     bool parse_error(std::size_t position, const std::string& last, const nlohmann::json::exception& e) override {
@@ -78,6 +82,7 @@ class OverflowSpotter : public nlohmann::json_sax<nlohmann::json> {
             end = position;
             token = last;
             topKey = key_;
+            underKey = haveKey_ && depth_ >= 1;
         }
         return false;
     }
@@ -93,6 +98,7 @@ class OverflowSpotter : public nlohmann::json_sax<nlohmann::json> {
     }
     int depth_ = 0;
     std::string key_;
+    bool haveKey_ = false;
 };
 
 // Parses `text`; a number beyond double range under a top-level key becomes null, with the key
@@ -106,7 +112,7 @@ nlohmann::json ParseWithOverflows(std::string text, std::map<std::string, std::s
             if (e.id != 406) throw;
             OverflowSpotter spot;
             nlohmann::json::sax_parse(text, &spot);
-            if (!spot.found || spot.topKey.empty() || spot.token.size() > spot.end ||
+            if (!spot.found || !spot.underKey || spot.token.size() > spot.end ||
                 text.compare(spot.end - spot.token.size(), spot.token.size(), spot.token) != 0)
                 throw;
             text.replace(spot.end - spot.token.size(), spot.token.size(), "null");

@@ -29,15 +29,10 @@ int Layer(const char* name) { return platform::LayerMask::NameToLayer(name); }
 
 class StoryMissionTest : public CoreFixture {
 protected:
-    // The game with a chain of three missions of one kind, and a police car waiting in "AI".
+    // The game with a chain of three missions of one kind.
     CompleteMissions& StartWith(int kind) {
         StartPlaying([kind](platform::Scene& s) {
             s.Find("Pointred")->GetComponent<CompleteMissions>()->MissionInts = {kind, kind, kind};
-            SceneObject& ai = s.CreateObject("AI");
-            content::templates::RegisterCar();
-            SceneObject* cop = platform::Instantiate(content::templates::kCarPrefab, {60, 5, 480}, {}, &ai.transform(), &s);
-            cop->SetName("PoliceCar");
-            cop->AddComponent<SeekSteer>()->MissionCar = true;
         });
         return story();
     }
@@ -228,9 +223,11 @@ TEST_F(StoryMissionTest, Kind5AStuntInAVehicle) {
 TEST_F(StoryMissionTest, Kind6StealThePoliceCar) {
     CompleteMissions& m = StartWith(6);
     EnterMarker();
-    Frames(1);
+    // Traffic brings the police car marked for the mission, on the coast road.
+    hub().Player->transform().SetPosition({40, 4.5f, -60});
+    for (int i = 0; i < 300 && !m.PoliceCar1; ++i) Frames(1);
     ASSERT_TRUE(m.PoliceCar1);
-    EXPECT_EQ(m.PoliceCar1->name(), "PoliceCar");
+    EXPECT_TRUE(m.PoliceCar1->GetComponent<SeekSteer>()->MissionCar);
     EXPECT_EQ(m.MissionArrow1->transform().parent(), &m.PoliceCar1->transform());
     m.PoliceCar1->GetComponent<CarScript>()->DidExplode = true;
     Frames(1);

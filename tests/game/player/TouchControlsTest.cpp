@@ -236,6 +236,41 @@ TEST_F(TouchFixture, StickAndLookWorkTogether) {
     EXPECT_NEAR(CameraControls::CameraX, -0.15f, 1e-4f);
 }
 
+// Keys and sticks look through the look axes at a rate in degrees per second: a second of it
+// turns the camera as far at 20 frames a second as at 144, scaled by the camera speed, and
+// nothing while the look area is off.
+TEST_F(TouchFixture, LookAxesTurnAtASteadyRateWhateverTheFrameRate) {
+    struct Case {
+        float dt, velocity, axisX, axisY;
+    };
+    const Case cases[] = {{1.0f / 20, 1, 1, 0}, {1.0f / 144, 1, 1, 0}, {1.0f / 60, 2, -0.5f, 0},
+                          {1.0f / 30, 1, 0, -1}, {1.0f / 120, 1, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dt " << c.dt << " speed " << c.velocity);
+        StartTouch();
+        CameraControls::CameraVelocity = c.velocity;
+        CameraOrbit::x = 90;
+        CameraOrbit::y = 10;
+        Input::SetAxis(CameraControls::kLookAxisX, c.axisX);
+        Input::SetAxis(CameraControls::kLookAxisY, c.axisY);
+        Frames(1, c.dt);  // the axis reaches the look area's update first
+        const float x0 = CameraOrbit::x, y0 = CameraOrbit::y;
+        Seconds(0.5f, c.dt);
+        EXPECT_NEAR(CameraOrbit::x - x0, 0.5f * c.axisX * CameraControls::kLookYawRate * c.velocity, 0.5f);
+        // Down (negative) lowers the view: the pitch grows.
+        EXPECT_NEAR(CameraOrbit::y - y0, -0.5f * c.axisY * CameraControls::kLookPitchRate * c.velocity, 0.5f);
+        Input::SetAxis(CameraControls::kLookAxisX, 0);
+        Input::SetAxis(CameraControls::kLookAxisY, 0);
+    }
+    // Held while the look area switches off (a vehicle, a menu): the turn stops with it.
+    Input::SetAxis(CameraControls::kLookAxisX, 1);
+    Frames(2, kDt);
+    look().gameObject().SetActive(false);
+    const float x1 = CameraOrbit::x;
+    Seconds(0.5f, kDt);
+    EXPECT_FLOAT_EQ(CameraOrbit::x, x1);
+}
+
 // Fingers held on the stick and the look area while the scene reloads (the pause menu's restart)
 // never land on the new scene's areas, switched off behind the start screen: the new scene
 // starts with both at rest, and the player neither walks nor turns the camera on the old input.

@@ -232,7 +232,38 @@ public:
     }
 };
 
+// Parents a new object under its own, dying, object from OnDestroy.
+class AdoptsOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override {
+        Scene::BuildScope build(scene());
+        scene().CreateObject("Late", &transform()).AddComponent<Recorder>()->id = "late";
+    }
+};
+
 }  // namespace
+
+// An object that gains a child while it is destroyed takes that child with it (the child would
+// otherwise keep a freed parent).
+TEST_F(SceneLifecycle, ChildParentedDuringOnDestroyGoesWithItsParent) {
+    for (bool wholeScene : {true, false}) {
+        SCOPED_TRACE(wholeScene ? "scene torn down" : "object destroyed");
+        gLog.clear();
+        Load([](Scene& s) {
+            auto& root = s.CreateObject("Root");
+            s.CreateObject("Dying", &root.transform()).AddComponent<AdoptsOnDestroy>();
+        });
+        Frames(1);
+        if (!wholeScene) {
+            scene().Destroy(scene().Find("Dying"));
+            Frames(2);
+            EXPECT_EQ(scene().Find("Late"), nullptr);
+            EXPECT_EQ(scene().Find("Root")->transform().childCount(), 0);
+        }
+        SceneManager::Reset();
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "late.OnDestroy"), 1);
+    }
+}
 
 // The child goes first (destroyed itself, or taken along by an object torn down before its tree)
 // and destroys its parent on the way, in each way a behaviour can: every behaviour gets one

@@ -13,6 +13,7 @@ using nlohmann::json;
 using platform::Analytics;
 using platform::BugReport;
 using platform::BugReporter;
+using services_test::DiskFull;
 using services_test::LogCapture;
 using services_test::ReadFile;
 using services_test::TempDir;
@@ -80,6 +81,27 @@ TEST(Analytics, UnwritableFileWarnsOnceAndKeepsRecording) {
     EXPECT_NE(log.warnings()[0].find((dir / "analytics.jsonl").string()), std::string::npos);
 }
 
+// A disk that fills in the middle of a line leaves no torn line behind: the file stays whole
+// lines of JSON and the next event, once there is room, starts a line of its own.
+TEST(Analytics, LineCutShortByAFullDiskIsTakenBack) {
+    TempDir dir;
+    LogCapture log;
+    Analytics analytics;
+    analytics.Open(dir.path());
+    analytics.CustomEvent("First");
+    const auto file = dir / "analytics.jsonl";
+    {
+        DiskFull full(std::filesystem::file_size(file) + 10);
+        analytics.CustomEvent("CutShort", {{"Text", std::string(200, 'x')}});
+    }
+    analytics.CustomEvent("Later");
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_TRUE(json::accept(line)) << line;
+    EXPECT_EQ(json::parse(lines[1])["event"], "Later");
+    EXPECT_EQ(log.warnings().size(), 1u);
+}
+
 TEST(BugReporter, WritesNumberedJsonReportsWithFieldsInOrder) {
     TempDir dir;
     LogCapture log;
@@ -110,6 +132,21 @@ TEST(BugReporter, WritesNumberedJsonReportsWithFieldsInOrder) {
     EXPECT_EQ(record["fields"]["Mid"], 2.5);
     EXPECT_EQ(reporter.Reports().size(), 2u);
     EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(BugReporter, ReportCutShortByAFullDiskLeavesNoFile) {
+    TempDir dir;
+    LogCapture log;
+    BugReporter reporter;
+    reporter.Open(dir.path());
+    {
+        DiskFull full(64);
+        EXPECT_TRUE(reporter.Send(BugReport{"Crash", std::string(500, 'x'), {}}).empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "bugreports"));
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(reporter.Reports().size(), 1u);  // still in memory
+    EXPECT_EQ(reporter.Send(BugReport{"Next", "", {}}), dir / "bugreports" / "report-1.json");
 }
 
 TEST(BugReporter, WithoutDataDirectoryKeepsReportsInMemoryOnly) {

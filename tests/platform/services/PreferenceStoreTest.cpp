@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,6 +15,7 @@ namespace {
 
 using platform::PreferenceKind;
 using platform::PreferenceStore;
+using services_test::DiskFull;
 using services_test::LogCapture;
 using services_test::ReadFile;
 using services_test::TempDir;
@@ -281,29 +280,6 @@ TEST(PreferenceStore, UnusableDirectoryThrowsAndNamesIt) {
     }
 }
 
-// Makes the disk look full for this process until the guard ends: nothing is written past the
-// first page of any file (SQLite's journal appends beyond it).
-class DiskFull {
-  public:
-    DiskFull() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
-
 TEST(PreferenceStore, FullDiskThrowsUnlessKeptInMemory) {
     TempDir dir;
     {
@@ -318,22 +294,25 @@ TEST(PreferenceStore, FullDiskThrowsUnlessKeptInMemory) {
     store.SetKeepInMemoryOnWriteFailure(true);
     store.Open(dir.path());
     {
+        // The disk fills during a whole save, after an inner batch rolled back: the commit is
+        // refused and the save lands in memory as it would have on disk.
+        PreferenceStore::Batch save(store);
+        store.SetFloat("Speed", 2.5f);
+        try {
+            store.RunBatch([&] {
+                store.SetInt("Lost", 1);
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
         DiskFull full;
+        store.DeleteKey("Old");
+        store.SetInt("InSave", 4);
+        save.Commit();
         store.SetInt("Coins", 50);
-        // A whole save whose commit the disk refuses, with an inner batch that rolled back.
-        store.RunBatch([&] {
-            store.SetFloat("Speed", 2.5f);
-            try {
-                store.RunBatch([&] {
-                    store.SetInt("Lost", 1);
-                    throw std::runtime_error("inner");
-                });
-            } catch (const std::runtime_error&) {
-            }
-            store.DeleteKey("Old");
-        });
-        store.SetInt("Level", 3);
+        store.RunBatch([&] { store.SetInt("Level", 3); });
     }
+    EXPECT_EQ(store.GetInt("InSave"), 4);
     EXPECT_EQ(store.GetInt("Coins"), 50);
     EXPECT_EQ(store.GetFloat("Speed"), 2.5f);
     EXPECT_EQ(store.GetInt("Level"), 3);

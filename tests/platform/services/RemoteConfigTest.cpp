@@ -89,16 +89,16 @@ TEST(RemoteConfig, BadValuesGiveOneWarningNamingFileAndKeysAndGoodKeysStillApply
 TEST(RemoteConfig, NumbersBeyondRangeAreBadValuesNotAnEnd) {
     TempDir dir;
     const auto file = dir / "remote.json";
-    WriteFile(file, R"({"Big": 1e400, "Good": 3, "Small": -2E+999, "Nested": {"x": 1e999}})");
+    WriteFile(file, R"({"Big": 1e400, "Good": 3, "Small": -2E+999, "Nested": {"x": 1e999}, "": 1e400})");
     LogCapture log;
     RemoteConfig config;
     EXPECT_TRUE(config.Load(file));
     EXPECT_EQ(config.GetInt("Good", 0), 3);
-    for (const char* key : {"Big", "Small", "Nested"}) EXPECT_EQ(config.GetInt(key, -1), -1) << key;
+    for (const char* key : {"Big", "Small", "Nested", ""}) EXPECT_EQ(config.GetInt(key, -1), -1) << key;
     ASSERT_EQ(log.messages().size(), 1u);
     const std::string warning = log.warnings().at(0);
     EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
-    for (const char* key : {"\"Big\" is a number beyond range (1e400)", "\"Small\"", "\"Nested\""})
+    for (const char* key : {"\"Big\" is a number beyond range (1e400)", "\"Small\"", "\"Nested\"", "\"\" is"})
         EXPECT_NE(warning.find(key), std::string::npos) << key << " missing from: " << warning;
     EXPECT_EQ(warning.find("json.exception"), std::string::npos) << warning;
 }

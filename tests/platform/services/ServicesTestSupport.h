@@ -1,6 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -19,6 +22,30 @@ class TempDir : public testing_support::TempDir {
     TempDir() : testing_support::TempDir("platform-services") {}
 
     std::filesystem::path operator/(const std::string& name) const { return path() / name; }
+};
+
+// Makes the disk look full for this process until the guard ends: no file grows past `bytes`
+// (by default the first page, which SQLite's journal appends beyond). A write across the limit
+// is cut short there, as on a disk that fills during it.
+class DiskFull {
+  public:
+    explicit DiskFull(rlim_t bytes = 1024) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
 };
 
 struct Captured {
