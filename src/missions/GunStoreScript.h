@@ -1,11 +1,18 @@
 #pragma once
 
+#include "core/Statics.h"
 #include "platform/scene/Behaviour.h"
 
-// The gun store and its target range. Minimal for now: the side-activities feature fills it in.
+// Statics: one line each (see core/Statics.h).
+#define GUNSTORESCRIPT_STATICS(X)                                  \
+    X(bool, TargetEntered, false) /* the player is at the target range */ \
+    X(int, Level, 0) /* the target range's level reached */       \
+    X(bool, MoveTargets, false) /* the range's targets are running */ \
+    X(int, Score, 0) /* points scored on the range's targets */
+
+// The gun store and its target range. Minimal for now: the side-activities feature fills it in
+// later; the story's shooting mission reads the range's state.
 class GunStoreScript : public platform::Behaviour {
 public:
-    static inline bool TargetEntered = false;  // the player stands at the target range
-    static inline bool MoveTargets = false;    // the range's targets are running
-    static inline int Score = 0;
+    BAYSIDE_STATICS(GunStoreScript, GUNSTORESCRIPT_STATICS)
 };
