@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/GUIControls.h"
+#include "missions/CompleteMissions.h"
 #include "missions/RifleMissions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Mathf.h"
@@ -325,6 +326,14 @@ void CarScript::ExplodeTrafficCar() {
     if (platform::Transform* arrow = transform().Find("MissionArrow")) {
         arrow->gameObject().SetActive(false);
         arrow->SetParent(nullptr);
+    }
+    if (CompleteMissions::MissionsCompleting) {
+        // A mission whose car this was is lost with it.
+        const int mission = static_cast<int>(CompleteMissions::CurrentMissionInt);
+        const bool missionCar = (mission == 1 && gameObject().name() == "Mission1Car") ||
+                                ((mission == 3 || mission == 9) && MissionCarInt == mission) ||
+                                (mission == 6 && driver && driver->MissionCar);
+        if (missionCar) CompleteMissions::MissionTime = 0;
     }
     if (platform::Transform* engine = transform().Find("engineSound")) scene().Destroy(&engine->gameObject());
     if (auto* own = GetComponent<platform::AudioSource>()) own->SetEnabled(true);
