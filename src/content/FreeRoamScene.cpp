@@ -4,6 +4,8 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/StoryContent.h"
+#include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -12,7 +14,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "vehicles/VehicleInputButtons.h"
-#include "world/CarSpawnScript.h"
 #include "world/OceanScript.h"
 
 namespace content {
@@ -29,10 +30,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     CityInfo city = BuildCity(scene, kCitySeed);
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
-    platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    auto* spawner = traffic.AddComponent<CarSpawnScript>();
-    spawner->StartVehicles = city.startVehicles;
-    spawner->Waypoints = city.waypoints;
+    BuildTraffic(scene, city);
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
@@ -41,8 +39,10 @@ void BuildFreeRoam(platform::Scene& scene) {
     hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
-    // After the hub: its start-up reads the stored coins, this one decides the run's coins.
-    scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
+    // After the hub: its start-up reads the stored coins, the property decides the run's coins.
+    BuildProperty(scene, hub, city, player);
+    BuildStory(scene, hub, city);
+    BuildMinimap(scene, hub, city, player);
 }
 
 }  // namespace content

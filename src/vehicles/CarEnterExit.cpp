@@ -1,5 +1,7 @@
 #include "vehicles/CarEnterExit.h"
 
+#include "core/SaveGameScript.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ SceneObject* ParentOf(const platform::Collider& c) {
     platform::Transform* p = c.transform().parent();
     return p ? &p->gameObject() : nullptr;
 }
+
+// How far the story missions have got; none can be played yet, so the helicopter stays locked.
+int StoryMissionPosition() { return 0; }
 
 bool Exploded(const SceneObject& vehicle) {
     const CarScript* car = vehicle.GetComponentInParent<CarScript>();
@@ -83,6 +88,8 @@ void CarEnterExit::TakeVehicle(SceneObject& vehicle) {
 void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     const std::string& name = other.gameObject().name();
     SceneObject* parent = ParentOf(other);
+    // Houses, the garage doors and the garage cars' volumes.
+    if (SaveGameScript* property = SaveGameScript::Find()) property->OnEnter(other);
     if (name == "EnterArea") {
         if (EntryOrExitRunning() || GUIControls::VehicleControlling || !parent || Exploded(*parent)) return;
         TakeVehicle(*parent);
@@ -101,8 +108,13 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     } else if (name == "BombZone") {
         InBombZone = StartTextCountdown = true;
     } else if (name == "HelicopterArea") {
-        HelicopterAreaEntered = true;
-        if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        if (StoryMissionPosition() > 6) {
+            HelicopterAreaEntered = true;
+            if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        } else if (HelicopterText) {
+            HelicopterText->text = "Complete mission 9 to unlock the helicopter.";
+            HelicopterText->SetEnabled(true);
+        }
     }
 }
 
