@@ -19,9 +19,11 @@
 #include "platform/scene/Transform.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
+#include "world/CarSpawnScript.h"
 #include "world/CharacterAnimation.h"
 #include "world/PoliceCarScript.h"
 #include "world/SpawnPolice.h"
+#include "world/Waypoint.h"
 
 namespace app {
 
@@ -99,6 +101,25 @@ bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& err
     return true;
 }
 
+// A traffic car with its driver on the lane node nearest to `at`, heading the lane's way.
+bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float, std::string& error) {
+    auto* spawner = s.FindObjectOfType<CarSpawnScript>();
+    if (!spawner || spawner->Vehicles.empty()) {
+        error = "spawn traffic_car: the scene has no traffic spawner";
+        return false;
+    }
+    Waypoint* node = spawner->NearestLaneNode(at);
+    if (!node) {
+        error = "spawn traffic_car: the traffic network has no lane node to join";
+        return false;
+    }
+    if (!spawner->Place(spawner->Vehicles.front(), *node)) {
+        error = "spawn traffic_car: the traffic template '" + spawner->Vehicles.front() + "' is not registered";
+        return false;
+    }
+    return true;
+}
+
 // A copy of a people template on the ground at `at`, facing `yaw`, or null with the error set.
 SceneObject* SpawnPrefab(platform::Scene& s, const char* prefab, const Vector3& at, float yaw, bool onGround,
                          std::string& error) {
@@ -137,10 +158,6 @@ bool SpawnOfficer(platform::Scene& s, const Vector3& at, float yaw, std::string&
     return true;
 }
 
-bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
-    return SpawnPrefab(s, content::templates::kTrafficCarPrefab, at, yaw, false, error) != nullptr;
-}
-
 bool SpawnPoliceCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
     SceneObject* car = SpawnPrefab(s, content::templates::kPoliceCarPrefab, at, yaw, false, error);
     if (!car) return false;
@@ -160,7 +177,7 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {{"car", "a parked car with no driver"}, SpawnCar},
-        {{"traffic_car", "a car with its driver, who climbs out when the player takes the car"}, SpawnTrafficCar},
+        {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
         {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
         {{"pedestrian", "a pedestrian standing there, with no path"}, SpawnPedestrian},
         {{"enemy", "an armed enemy who engages the player"}, SpawnEnemy},

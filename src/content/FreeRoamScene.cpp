@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "vehicles/VehicleInputButtons.h"
-#include "world/CarSpawnScript.h"
 #include "world/OceanScript.h"
 
 namespace content {
@@ -29,10 +29,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     CityInfo city = BuildCity(scene, kCitySeed);
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
-    platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    auto* spawner = traffic.AddComponent<CarSpawnScript>();
-    spawner->StartVehicles = city.startVehicles;
-    spawner->Waypoints = city.waypoints;
+    BuildTraffic(scene, city);
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);

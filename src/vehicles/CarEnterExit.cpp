@@ -30,6 +30,9 @@ SceneObject* ParentOf(const platform::Collider& c) {
     return p ? &p->gameObject() : nullptr;
 }
 
+// How far the story missions have got; none can be played yet, so the helicopter stays locked.
+int StoryMissionPosition() { return 0; }
+
 bool Exploded(const SceneObject& vehicle) {
     const CarScript* car = vehicle.GetComponentInParent<CarScript>();
     return car && car->DidExplode;
@@ -101,8 +104,13 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     } else if (name == "BombZone") {
         InBombZone = StartTextCountdown = true;
     } else if (name == "HelicopterArea") {
-        HelicopterAreaEntered = true;
-        if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        if (StoryMissionPosition() > 6) {
+            HelicopterAreaEntered = true;
+            if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        } else if (HelicopterText) {
+            HelicopterText->text = "Complete mission 9 to unlock the helicopter.";
+            HelicopterText->SetEnabled(true);
+        }
     }
 }
 

@@ -13,7 +13,7 @@ class ParticleSystem;
 #define CARSCRIPT_STATICS(X)                                         \
     X(bool, SetOcean, false) /* an ocean exists: water checks run */
 
-// A car's body: damage, fire and water. Minimal for now: the car-body feature fills it in later.
+// A car's body: damage, fire and water, and the traffic driver's restart countdown.
 class CarScript : public platform::Behaviour {
 public:
     float CameraMultiplier = 0;  // pulls the vehicle camera closer on small cars
@@ -36,6 +36,13 @@ public:
     void SetCar5Lights(bool show);
     bool lightsOn() const { return lightsOn_; }
 
+    // ---- Restart countdown for the traffic driver (started by SeekSteer after a stop) ----
+    bool StartDriveTimer = false;
+    float DriveTimer = 0;  // seconds
+
+    void Update() override;
+
 private:
+    void DriveCountdown(float dt);
     bool lightsOn_ = false;
 };

@@ -91,10 +91,9 @@ void SetWheelColliderBox(SceneObject& car) {
         if (auto* b = w->gameObject().GetComponent<platform::BoxCollider>()) b->SetEnabled(false);
 }
 
+// The car's own source (its crash sound) comes first, as in a search from the car down.
 platform::AudioSource* FirstSourceInChildren(SceneObject& car) {
-    for (Transform* c : car.transform().children())
-        if (auto* a = c->gameObject().GetComponentInChildren<platform::AudioSource>(true)) return a;
-    return nullptr;
+    return car.GetComponentInChildren<platform::AudioSource>(true);
 }
 
 CameraOrbit* Orbit(const platform::Ref<platform::Camera>& cam) {
@@ -211,6 +210,7 @@ void GUIControls::DriveCar() {
     if (EnterTarget) pt.SetLocalPosition(EnterTarget->localPosition());
     // 16.
     if (auto* a = FirstSourceInChildren(*car)) a->SetEnabled(true);
+    if (Transform* figure = ct.Find("DriverFigure")) figure->gameObject().SetActive(true);
     if (JumpButton) JumpButton->SetEnabled(false);
     InputH = InputV = 0;
     if (PlayerAnimator) {
@@ -442,6 +442,7 @@ void GUIControls::ExitCar1() {
         PlayerAnimator->SetBool("OnGround", true);
         PlayerAnimator->SetBool("ExitCar", false);
     }
+    if (Transform* figure = car->transform().Find("DriverFigure")) figure->gameObject().SetActive(false);
     // 15.
     DrivingMission1Car = DrivingMission4Car = DrivingMission6Car = DrivingMission9Car = false;
     if (auto* a = FirstSourceInChildren(*car)) a->SetEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/StateNode.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/VehicleController.h"
@@ -38,5 +39,16 @@ void PublishVehicleBehaviours(const platform::SceneObject& vehicle, platform::St
         n.Set("Drive", driver->Drive);
         n.Set("EnterCar", driver->EnterCar);
         n.Set("MissionCar", driver->MissionCar);
+        n.Set("enabled", driver->enabled());
+        n.Set("CanDrive", driver->CanDrive);
+        n.Set("stopped", !driver->CanDrive);
+        n.Set("TotalCollisions", driver->TotalCollisions);
+        n.Set("Speed", driver->Speed);
+        n.Set("Acceleration", driver->Acceleration);
+        n.Set("Distance", driver->Distance);
+        n.Set("SpawnCarV2", driver->SpawnCarV2);
+        n.Set("UpWaypoint", driver->UpWaypoint);
+        if (driver->CurrentWaypointNew) n.Set("CurrentWaypointNew", driver->CurrentWaypointNew->position());
+        if (driver->NextWaypointNew) n.Set("NextWaypointNew", driver->NextWaypointNew->position());
     }
 }

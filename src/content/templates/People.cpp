@@ -30,6 +30,7 @@
 #include "world/NPCAnimator.h"
 #include "world/NPCScript.h"
 #include "world/PoliceCarScript.h"
+#include "content/templates/TrafficCars.h"
 #include "world/SeekSteer.h"
 
 namespace content::templates {
@@ -359,7 +360,7 @@ SceneObject& BuildPedestrian(Scene& s, const std::string& name, const Clothes& c
 SceneObject& BuildTrafficCar(Scene& s) {
     SceneObject* car = Instantiate(kCarPrefab, nullptr, &s);
     car->SetName(kTrafficCarPrefab);
-    car->AddComponent<SeekSteer>()->SetEnabled(false);
+    MakeTraffic(*car);  // its driver, switched on by the spawner
     AddDriver(s, *car, false);
     return *car;
 }
@@ -395,7 +396,7 @@ SceneObject& BuildPoliceCar(Scene& s) {
     SceneObject& lights = Child(s, *car, "LightBar", {0, 1.5f, -0.1f}, car->layer());
     lights.AddComponent<MeshFilter>(BoxMesh("LightBar", {1.0f, 0.1f, 0.25f}, Color::white()));
     lights.AddComponent<MeshRenderer>(bar);
-    car->AddComponent<SeekSteer>()->SetEnabled(false);
+    MakeTraffic(*car);  // its driver, switched on by the spawner
     auto& chase = *car->AddComponent<PoliceCarScript>();
     using namespace layers;
     chase.RoadsLayer = Bit(Environment) | Bit(Cars) | Bit(AIVehicle) | Bit(StaticObstacle);

@@ -61,6 +61,7 @@ TEST_F(CarExitTest, WaitsForStandstillThenClimbsOutOfTheDoorBesideTheCar) {
     EXPECT_TRUE(orbit().enabled());
     EXPECT_FALSE(vehicleCamera().enabled());
     EXPECT_FALSE(controller().enabled());
+    EXPECT_FALSE(carPart("DriverFigure").gameObject().activeSelf());
     EXPECT_EQ(car().tag(), "AICars");
     EXPECT_TRUE(car().GetComponent<CarScript>()->DroveCar);
     EXPECT_FALSE(hub().Canvas->activeSelf());
