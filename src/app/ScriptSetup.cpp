@@ -1,5 +1,7 @@
 #include "app/ScriptSetup.h"
 
+#include "core/GUIControls.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -60,7 +62,12 @@ Vector3 Ground(const Vector3& p, uint32_t mask) {
     return p;
 }
 
-SceneObject* Player(platform::Scene& s) { return s.Find("Player"); }
+// The player, also while it is switched off inside a vehicle.
+SceneObject* Player(platform::Scene& s) {
+    if (SceneObject* p = s.Find("Player")) return p;
+    GUIControls* hub = GUIControls::Find();
+    return hub && GUIControls::VehicleControlling ? hub->Player.get() : nullptr;
+}
 
 // The nearest active object named `name` to `from`.
 SceneObject* Nearest(platform::Scene& s, const std::string& name, const Vector3& from) {
@@ -262,6 +269,12 @@ bool RunSetupCommand(const ScriptCommand& c, std::string& error) {
     }
     if (c.op == ScriptOp::Goto) {
         const Vector3 p = Ground(target->transform().TransformPoint(V(c.x, c.y, c.z)), ground);
+        // In a vehicle the vehicle goes there, the player with it.
+        SceneObject* vehicle = GUIControls::CurrentPlayer.get();
+        if (GUIControls::VehicleControlling && vehicle && vehicle != player) {
+            PlaceBody(*vehicle, p + Vector3(0, 0.3f, 0), vehicle->transform().rotation());
+            return true;
+        }
         PlaceBody(*player, p, player->transform().rotation());
         return true;
     }

@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
@@ -38,8 +39,10 @@ void BuildFreeRoam(platform::Scene& scene) {
     hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
-    // After the hub: its start-up reads the stored coins, this one decides the run's coins.
-    scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
+    // After the hub: its start-up reads the stored coins, the property decides the run's coins.
+    BuildProperty(scene, hub, city, player);
+    BuildStory(scene, hub, city);
+    BuildMinimap(scene, hub, city, player);
 }
 
 }  // namespace content

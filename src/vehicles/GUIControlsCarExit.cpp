@@ -6,7 +6,9 @@
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
 #include "platform/services/PreferenceStore.h"
+#include "core/SaveGameScript.h"
 #include "economy/CameraScript.h"
+#include "missions/CompleteMissions.h"
 #include "missions/EnterTextScript.h"
 #include "missions/RaceScript.h"
 #include "platform/animation/Animator.h"
@@ -226,10 +228,16 @@ void GUIControls::DriveCar() {
 }
 
 void GUIControls::GetCar() {
-    // Story and race missions read which of their cars is driven; they come with their own features.
+    // The car the running story mission needs, known by its name or its mission's reference.
     SceneObject* car = CurrentPlayer.get();
-    if (!car) return;
-    if (car->name() == "Mission1Car") DrivingMission1Car = true;
+    if (!car || !CompleteMissions::MissionsCompleting) return;
+    const int kind = static_cast<int>(CompleteMissions::CurrentMissionInt);
+    const CompleteMissions* story = CompleteMissions::Find();
+    const SaveGameScript* property = SaveGameScript::Find();
+    if (kind == 1 && car->name() == "Mission1Car") DrivingMission1Car = true;
+    if (kind == 3 && property && car == property->Car1.get()) DrivingMission4Car = true;
+    if (kind == 6 && story && car == story->PoliceCar1.get()) DrivingMission6Car = true;
+    if (kind == 9 && car->name() == "Buggy") DrivingMission9Car = true;
 }
 
 void GUIControls::OnExitCar() {
