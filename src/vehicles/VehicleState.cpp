@@ -21,6 +21,18 @@ void PublishVehicleBehaviours(const platform::SceneObject& vehicle, platform::St
         n.Set("SpawnedCar", car->SpawnedCar);
         n.Set("GangsterCar", car->GangsterCar);
         n.Set("Car5", car->Car5);
+        n.Set("CarTotals", car->CarTotals);
+        n.Set("SetFire1", car->SetFire1);
+        n.Set("SetFire2", car->SetFire2);
+        n.Set("Fire2Timer", car->Fire2Timer);
+        n.Set("CanHit", car->CanHit);
+        n.Set("HitTimer", car->HitTimer);
+        n.Set("StartDriveTimer", car->StartDriveTimer);
+        n.Set("CalculateBuoyancy", car->CalculateBuoyancy);
+        n.Set("CalculateDrag", car->CalculateDrag);
+        n.Set("Drag", car->Drag);
+        n.Set("IsVisible", car->IsVisible);
+        n.Set("PoliceCar", car->PoliceCar);
     }
     if (const auto* ctl = vehicle.GetComponent<VehicleController>()) {
         platform::StateNode& n = into.Child("VehicleController");

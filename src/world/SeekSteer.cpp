@@ -16,6 +16,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
+#include "missions/RifleMissions.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/MotorScript.h"
 #include "world/CarSpawnScript.h"
@@ -50,6 +51,15 @@ bool SeekSteer::RemoveVehicle() {
     Drive = false;
     if (counted_) CarSpawnScript::TotalCars -= 1;
     scene().Destroy(&gameObject());
+    return true;
+}
+
+bool SeekSteer::ReleaseCount() {
+    if (removed_) return false;
+    removed_ = true;
+    Drive = false;
+    if (!counted_) return false;
+    CarSpawnScript::TotalCars -= 1;
     return true;
 }
 
@@ -140,6 +150,8 @@ void SeekSteer::GetNextWaypoint() {
             ++CurrentWaypointG;
         } else {
             CurrentWaypointG = 0;
+            if (platform::SceneObject* rm = scene().Find("RifleMissions"))
+                if (auto* r = rm->GetComponent<RifleMissions>()) r->MissionOver();
         }
         if (Waypoint* w = WaypointsG[static_cast<size_t>(CurrentWaypointG)].get()) NextWaypointNew = &w->transform();
         return;

@@ -110,6 +110,9 @@ public:
 
     // Destroys the vehicle and lowers TotalCars, once. True when it went now.
     bool RemoveVehicle();
+    // The vehicle goes by other means (its body): lowers TotalCars if this driver raised it
+    // and has not lowered it yet. True when it lowered it.
+    bool ReleaseCount();
     bool removed() const { return removed_; }
     bool counted() const { return counted_; }
 

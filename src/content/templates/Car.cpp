@@ -1,4 +1,5 @@
 #include "content/templates/Car.h"
+#include "content/templates/CarEffects.h"
 
 #include <memory>
 #include <string>
@@ -238,6 +239,7 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
     controller->engineClip = shared.sounds.engine;
 
     car.AddComponent<CarScript>();
+    AddCarBodyEffects(car);  // flames, burnt look, crash sound, the body's settings
     car.AddComponent<EnterTextScript>()->SetEnabled(false);
     controller->SetEnabled(false);
     return car;
