@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/VehiclesContent.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -41,6 +42,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
+    PlaceMotorbikesAndHelicopter(hub, player, camera);
     // After the hub: its start-up reads the stored coins, this one decides the run's coins.
     scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
 }

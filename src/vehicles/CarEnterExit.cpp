@@ -101,8 +101,13 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     } else if (name == "BombZone") {
         InBombZone = StartTextCountdown = true;
     } else if (name == "HelicopterArea") {
-        HelicopterAreaEntered = true;
-        if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        if (GUIControls::HelicopterUnlocked()) {
+            HelicopterAreaEntered = true;
+            if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
+        } else if (HelicopterText) {
+            HelicopterText->text = "Complete mission 9 to unlock the helicopter.";
+            HelicopterText->SetEnabled(true);
+        }
     }
 }
 

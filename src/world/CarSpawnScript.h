@@ -14,6 +14,7 @@ class SceneObject;
     X(int, TotalCars, 0) /* live traffic vehicles */          \
     X(int, TotalCarsInt, 0) /* spawn limit: 9, 7 or 5 */      \
     X(float, SpawnTimerFloat, 0) /* seconds between spawns */ \
+    X(float, CameraDistance, 8) /* sight-test radius round the camera, 15 flying */ \
     X(bool, CanSpawnCars2, false)                             \
     X(bool, CanSpawnPoliceCar, false)
 

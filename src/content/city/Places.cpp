@@ -57,6 +57,10 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "StartVehicleSpots", "StartVehicle0", -30, 30, 90);
     Add(city, "StartVehicleSpots", "StartVehicle1", -30, 22, 90);
     Add(city, "StartVehicleSpots", "StartVehicle2", -30, 4, 90);
+    // Motorbikes parked at the plaza's kerb, a few steps from the start.
+    Add(city, "MotorbikeSpots", "ParkedMotorbike0", -40, 34, 90);
+    Add(city, "MotorbikeSpots", "ParkedMotorbike1", -40, 37, 90);
+    Add(city, "MotorbikeSpots", "ParkedMotorbike2", -22, -6, 180);
 
     // Houses: the door trigger in the front garden, the start position beside it.
     for (int i = 0; i < 5; ++i) {
