@@ -378,6 +378,9 @@ void GUIControls::OnMotorHit() {
         if (auto* orbit = PlayerCamera->gameObject().GetComponent<CameraOrbit>()) orbit->ResetCamera();
     if (PlayerAnimator) {
         PlayerAnimator->SetBool("MotorHit", true);
+        // Switched back on after the ride, the animator starts over in "Grounded": the fall
+        // plays from here, and getting up waits for it.
+        PlayerAnimator->Play("MotorHit", 0, 0);
         PlayerAnimator->applyRootMotion = true;
     }
 }

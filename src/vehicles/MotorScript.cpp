@@ -201,8 +201,10 @@ void MotorScript::RideStep(float dt) {
     UpdateLean(dt);
     // 8. Leaning lowers the centre of mass.
     if (COM) {
+        // Down by up to 0.3 m from where the marker rests (this bike's origin is on the ground).
+        if (comRestY_ < -1e5f) comRestY_ = COM->localPosition().y - 0.06f;
         Vector3 c = COM->localPosition();
-        c.y = Mathf::Lerp(0.06f, -0.24f, std::fabs(Lean) / COMValue);
+        c.y = comRestY_ + Mathf::Lerp(0.06f, -0.24f, std::fabs(Lean) / COMValue);
         COM->SetLocalPosition(c);
         rb.SetCenterOfMass(COM->localPosition());
     }
@@ -628,7 +630,7 @@ void MotorScript::OnCollisionEnter(const platform::Collision& c) {
     const int layer = c.gameObject ? c.gameObject->layer() : 0;
     if (layer == kBushes) return;
     const float force = c.impulse.magnitude();
-    if (!enabled()) return;
+    if (!enabled() || DidExplode) return;
     if (PlayerMotor) {
         if (layer == kPedestrians) return;
         PlayHitSound(force);

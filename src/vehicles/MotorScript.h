@@ -67,7 +67,7 @@ public:
     // ---- Tuning (per bike) ----
     float ForceMultiplier = 160;  // N*m of motor torque per unit of throttle
     float RotateValue = 4;        // lean straightening, per second
-    float SteerValue = 30;        // degrees of front steer at full input
+    float SteerValue = 8;         // degrees of front steer at full input: a 10 m circle
     float StopTorque = 400;       // N*m of brake
     float COMValue = 30;          // lean (degrees) at which the centre of mass is fully lowered
     // Up-shift speed values (5 x m/s) for gears 0 to 4.
@@ -163,5 +163,5 @@ private:
     void SetRiddenColliders(bool ridden);
     bool setEnterRotation_ = false;
     float spin_ = 0;
-    bool wasAirborne_ = false;
+    float comRestY_ = -1e6f;  // the marker's height at rest, less the lerp's 0.06
 };

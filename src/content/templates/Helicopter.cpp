@@ -186,6 +186,9 @@ SceneObject& BuildHelicopter(platform::Scene& s) {
     c->MissileLLocation = heli.transform().Find("MissileLLocation");
     c->HelicopterAimTarget = &aim.transform();
     c->OceanHit = ps;
+    // The buoyancy is an acceleration of depth x BuoyancyForce x g x frame time: at 50 to 60
+    // frames a second, 40 floats it with about 1.3 m of the hull under.
+    c->BuoyancyForce = 40;
     c->OceanColliders = layers::Bit(layers::OceanSurface) | layers::Bit(layers::OceanCollider);
     c->Rigid = body;
     c->SetEnabled(false);

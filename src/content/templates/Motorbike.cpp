@@ -154,7 +154,7 @@ SceneObject& BuildMotorbike(platform::Scene& s) {
     const BikeLook& look = Look();
     const int layer = layers::Cars;
     // Parked: light and free to fall over; riding makes it 150 kg (MotorScript).
-    SceneObject& bike = parts::Body(s, kMotorbikePrefab, layer, "Motor", 15, {0, 0.06f, 0});
+    SceneObject& bike = parts::Body(s, kMotorbikePrefab, layer, "Motor", 15, {0, 0.06f, 0.1f});
     auto* body = bike.GetComponent<platform::RigidBody>();
     body->SetAngularDrag(1.0f);
 
@@ -198,8 +198,10 @@ SceneObject& BuildMotorbike(platform::Scene& s) {
     for (platform::Transform* m : wheels.meshes)
         if (auto* r = m->gameObject().GetComponent<platform::MeshRenderer>()) r->SetSharedMaterials({look.tyre, look.paints[0]});
     for (platform::WheelCollider* w : wheels.colliders) {
-        // Bike tyres: more grip to the side than a car's, so the bike turns on the front wheel.
-        w->SetSidewaysFriction({0.2f, 1.2f, 0.5f, 0.8f, 1.2f});
+        // The rear tyre holds on harder than the front: pushed too far, the bike runs wide on
+        // the front wheel rather than spinning round on the driven rear.
+        const bool rear = w == wheels.colliders[1];
+        w->SetSidewaysFriction({0.2f, 1.2f, 0.5f, 0.8f, rear ? 2.5f : 1.2f});
         w->SetEnabled(false);
         auto* marks = w->gameObject().AddComponent<WheelSkidmarks>();
         marks->WheelWidth = 0.1f;
@@ -217,7 +219,8 @@ SceneObject& BuildMotorbike(platform::Scene& s) {
     parts::Child(s, bike, "TargetPos", {0, 0.42f, -0.3f}, layer);
     parts::Child(s, bike, "EnterR", {0.36f, 1.0f, 0.52f}, layer);
     parts::Child(s, bike, "EnterL", {-0.36f, 1.0f, 0.52f}, layer);
-    SceneObject& com = parts::Child(s, bike, "COM", {0, 0.06f, 0}, layer);
+    // Bike and rider together: about half a metre up, a little ahead of the middle.
+    SceneObject& com = parts::Child(s, bike, "COM", {0, 0.5f, 0.1f}, layer);
 
     // Sound, fire and the explosion (shown by the damage).
     SceneObject& engine = parts::Child(s, bike, "EngineAudio", {0, 0.45f, 0}, layer);
