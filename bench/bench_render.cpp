@@ -3,8 +3,13 @@
 // city with its people and the HUD. Software GL timings vary with the number of rasteriser
 // threads: set LP_NUM_THREADS for comparable runs.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -12,6 +17,8 @@
 #include "content/Content.h"
 #include "core/StartScreenScript.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -31,6 +38,15 @@ namespace {
 constexpr int kBoxes = 2000;
 constexpr int kMaterials = 8;
 constexpr int kWidth = 1280, kHeight = 720;
+
+// CPU seconds of the whole process (every rasteriser thread), which other load on the machine
+// hardly changes, unlike the wall time.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 // A block of 50 x 40 boxes of random heights, seen from above one corner with the sun's
 // shadows on, as a dense stretch of city would be.
@@ -162,13 +178,84 @@ void BM_RenderBesideParkedCar(benchmark::State& state) {
     SceneRenderer* r = Renderer(state);
     if (!r) return;
     for (int i = 0; i < 3; ++i) r->RenderOffscreen(scene, kWidth, kHeight);
+    const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) r->RenderOffscreen(scene, kWidth, kHeight);
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.SetLabel(state.range(0) ? "Sharp" : "Normal");
     SceneManager::Reset();
 }
 BENCHMARK(BM_RenderBesideParkedCar)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The worst frame over the city: the follow camera's height above whatever lies below (street,
+// park, roof) on a 150 m grid, looking along each axis, for each texture filter, shadow quality
+// and shadow distance (the graphics page's range ends). Counters: the worst and the mean frame,
+// and the CPU time of all threads (with a software rasteriser the frame's cost, whatever else
+// runs on the machine).
+void BM_RenderCityWorstView(benchmark::State& state) {
+    SceneManager::Reset();
+    QualitySettings::Reset();
+    Time::Reset();
+    Screen::SetSize(kWidth, kHeight);
+    content::RegisterContent();
+    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+        state.SkipWithError("the game scene is not registered");
+        return;
+    }
+    FrameLoop loop;
+    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
+    Scene& scene = *SceneManager::GetActiveScene();
+    QualitySettings::SetAnisotropicFiltering(state.range(0) ? AnisotropicFiltering::ForceEnable
+                                                            : AnisotropicFiltering::Disable);
+    for (Light* l : scene.FindObjectsOfType<Light>()) {
+        l->shadows = state.range(1) == 0 ? LightShadows::None : LightShadows::Soft;
+        l->shadowResolution = state.range(1) == 2 ? LightShadowResolution::VeryHigh : LightShadowResolution::Low;
+    }
+    QualitySettings::SetShadowDistance(static_cast<float>(state.range(2)));
+    SceneObject* cam = scene.FindWithTag("MainCamera");
+    SceneRenderer* r = Renderer(state);
+    if (!r || !cam) return;
+    std::vector<std::pair<Vector3, Vector3>> views;
+    for (float x = -450; x <= 750; x += 150)
+        for (float z = -150; z <= 750; z += 150) {
+            RaycastHit hit;
+            if (!Physics::Raycast({x, 400, z}, Vector3::down(), hit, 800)) continue;
+            const Vector3 eye = hit.point + Vector3(0, 2.3f, 0);
+            for (Vector3 d : {Vector3::forward(), Vector3::right(), Vector3::back(), Vector3::left()})
+                views.emplace_back(eye, eye + d * 10 + Vector3(0, -1.7f, 0));
+        }
+    r->RenderOffscreen(scene, kWidth, kHeight);
+    double worst = 0, total = 0, worstCpu = 0;
+    int frames = 0;
+    const double cpu0 = ProcessCpuSeconds();
+    for (auto _ : state) {
+        for (const auto& [eye, at] : views) {
+            cam->transform().SetPosition(eye);
+            cam->transform().LookAt(at);
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ProcessCpuSeconds();
+            r->RenderOffscreen(scene, kWidth, kHeight);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, (ProcessCpuSeconds() - c0) * 1000);
+            total += ms;
+            ++frames;
+        }
+    }
+    state.counters["all_threads_cpu_ms"] = frames ? (ProcessCpuSeconds() - cpu0) * 1000 / frames : 0;
+    state.counters["worst_all_threads_cpu_ms"] = worstCpu;
+    state.counters["views"] = static_cast<double>(views.size());
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = frames ? total / frames : 0;
+    state.SetLabel(state.range(0) ? "Sharp" : "Normal");
+    SceneManager::Reset();
+}
+BENCHMARK(BM_RenderCityWorstView)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {50, 150}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

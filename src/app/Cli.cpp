@@ -220,7 +220,7 @@ wait or frames.
   teleport X Y Z                         move the object named Player
   state                                  print the state as one JSON line
   expect PATH OP VALUE                   OP: == != < <= > >=; PATH dotted (position.1, dialogs.length);
-                                         VALUE a number, true/false or a string ("quoted" or bare);
+                                         VALUE a number, true/false or a string ("quoted", \\n a line break, or bare);
                                          == on numbers allows a relative difference of 1e-6
   screenshot FILE                        PNG of the current frame
 )" + SetupCommandsHelp() + R"(

@@ -43,7 +43,12 @@ bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& er
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    c = line[i++];
+                } else if (c == '\\' && i < line.size() && line[i] == 'n') {
+                    c = '\n';  // the game's two-line texts
+                    ++i;
+                }
                 w.text += c;
             }
             if (!closed) {

@@ -1,5 +1,7 @@
 #include "app/ScriptSetup.h"
 
+#include "core/GUIControls.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -20,9 +22,11 @@
 #include "platform/scene/Transform.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
+#include "world/CarSpawnScript.h"
 #include "world/CharacterAnimation.h"
 #include "world/PoliceCarScript.h"
 #include "world/SpawnPolice.h"
+#include "world/Waypoint.h"
 
 namespace app {
 
@@ -59,7 +63,12 @@ Vector3 Ground(const Vector3& p, uint32_t mask) {
     return p;
 }
 
-SceneObject* Player(platform::Scene& s) { return s.Find("Player"); }
+// The player, also while it is switched off inside a vehicle.
+SceneObject* Player(platform::Scene& s) {
+    if (SceneObject* p = s.Find("Player")) return p;
+    GUIControls* hub = GUIControls::Find();
+    return hub && GUIControls::VehicleControlling ? hub->Player.get() : nullptr;
+}
 
 // The nearest active object named `name` to `from`.
 SceneObject* Nearest(platform::Scene& s, const std::string& name, const Vector3& from) {
@@ -97,6 +106,25 @@ bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& err
     int cars = 0;
     for (platform::Transform* t : s.FindObjectsOfType<platform::Transform>(false)) cars += t->gameObject().name() == "Cars";
     content::templates::PaintCar(*car, paints[cars % 3]);
+    return true;
+}
+
+// A traffic car with its driver on the lane node nearest to `at`, heading the lane's way.
+bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float, std::string& error) {
+    auto* spawner = s.FindObjectOfType<CarSpawnScript>();
+    if (!spawner || spawner->Vehicles.empty()) {
+        error = "spawn traffic_car: the scene has no traffic spawner";
+        return false;
+    }
+    Waypoint* node = spawner->NearestLaneNode(at);
+    if (!node) {
+        error = "spawn traffic_car: the traffic network has no lane node to join";
+        return false;
+    }
+    if (!spawner->Place(spawner->Vehicles.front(), *node)) {
+        error = "spawn traffic_car: the traffic template '" + spawner->Vehicles.front() + "' is not registered";
+        return false;
+    }
     return true;
 }
 
@@ -138,10 +166,6 @@ bool SpawnOfficer(platform::Scene& s, const Vector3& at, float yaw, std::string&
     return true;
 }
 
-bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
-    return SpawnPrefab(s, content::templates::kTrafficCarPrefab, at, yaw, false, error) != nullptr;
-}
-
 bool SpawnPoliceCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
     SceneObject* car = SpawnPrefab(s, content::templates::kPoliceCarPrefab, at, yaw, false, error);
     if (!car) return false;
@@ -171,7 +195,7 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {{"car", "a parked car with no driver"}, SpawnCar},
-        {{"traffic_car", "a car with its driver, who climbs out when the player takes the car"}, SpawnTrafficCar},
+        {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
         {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
         {{"motorbike", "a parked motorbike, free to mount from either side"}, SpawnMotorbike},
         {{"pedestrian", "a pedestrian standing there, with no path"}, SpawnPedestrian},
@@ -257,6 +281,12 @@ bool RunSetupCommand(const ScriptCommand& c, std::string& error) {
     }
     if (c.op == ScriptOp::Goto) {
         const Vector3 p = Ground(target->transform().TransformPoint(V(c.x, c.y, c.z)), ground);
+        // In a vehicle the vehicle goes there, the player with it.
+        SceneObject* vehicle = GUIControls::CurrentPlayer.get();
+        if (GUIControls::VehicleControlling && vehicle && vehicle != player) {
+            PlaceBody(*vehicle, p + Vector3(0, 0.3f, 0), vehicle->transform().rotation());
+            return true;
+        }
         PlaceBody(*player, p, player->transform().rotation());
         return true;
     }

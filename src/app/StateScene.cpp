@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/StateNode.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/MotorScript.h"
@@ -105,6 +106,7 @@ void CollectSceneState(StateNode& s) {
     for (platform::Transform* t : scene->FindObjectsOfType<platform::Transform>(false)) {
         SceneObject& o = t->gameObject();
         if (!o.activeInHierarchy() || o.name().find("Pointred") == std::string::npos) continue;
+        if (o.GetComponent<platform::RectTransform>()) continue;  // the minimap's pictures of them
         StateNode m = StateNode::Object();
         m.Set("name", o.name());
         m.Set("position", t->position());

@@ -5,6 +5,8 @@
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
 #include "content/VehiclesContent.h"
+#include "content/StoryContent.h"
+#include "content/TrafficScene.h"
 #include "content/city/City.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -13,7 +15,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "vehicles/VehicleInputButtons.h"
-#include "world/CarSpawnScript.h"
 #include "world/OceanScript.h"
 
 namespace content {
@@ -30,10 +31,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     CityInfo city = BuildCity(scene, kCitySeed);
     // Far tiles, and the water checks of everything that floats.
     if (city.ocean) city.ocean->AddComponent<OceanScript>();
-    platform::SceneObject& traffic = scene.CreateObject("CarSpawn");
-    auto* spawner = traffic.AddComponent<CarSpawnScript>();
-    spawner->StartVehicles = city.startVehicles;
-    spawner->Waypoints = city.waypoints;
+    BuildTraffic(scene, city);
     if (hub.Canvas) AttachCarButtons(*hub.Canvas);
     BuildPeople(scene, city);
     platform::SceneObject& player = BuildPlayerAtStart(scene);
@@ -43,8 +41,10 @@ void BuildFreeRoam(platform::Scene& scene) {
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
     PlaceMotorbikesAndHelicopter(hub, player, camera);
-    // After the hub: its start-up reads the stored coins, this one decides the run's coins.
-    scene.CreateObject("SaveGame").AddComponent<SaveGameScript>()->Player = &player;
+    // After the hub: its start-up reads the stored coins, the property decides the run's coins.
+    BuildProperty(scene, hub, city, player);
+    BuildStory(scene, hub, city);
+    BuildMinimap(scene, hub, city, player);
 }
 
 }  // namespace content

@@ -22,6 +22,7 @@ using namespace platform;
 
 namespace {
 constexpr float kLoopOffset = 0.8f;   // metres outside the block's lots
+constexpr float kSquareInset = 3;     // metres inside an open square's edge, clear of its benches
 constexpr float kPointSpacing = 16;   // metres between path points at most
 constexpr float kRingRadius = 9;      // police spawn points round the player (scaled up to 2.3 times)
 constexpr int kRingPoints = 8;
@@ -71,7 +72,12 @@ std::vector<std::vector<Vector3>> PedestrianLoops(const city::CityLayout& city) 
         const float w = s.x1 - s.x0, d = s.z1 - s.z0;
         // City blocks and the start square; not the long promenade or the big edge blocks.
         if (w < 30 || d < 30 || w > 130 || d > 130) continue;
-        loops.push_back(Loop(city, s.x0 - kLoopOffset, s.z0 - kLoopOffset, s.x1 + kLoopOffset, s.z1 + kLoopOffset, clockwise));
+        // Round a built block on its pavement; round an open square a few metres inside it.
+        bool built = false;
+        for (const city::Building& b : city.buildings)
+            if (b.min.x < s.x1 && b.max.x > s.x0 && b.min.z < s.z1 && b.max.z > s.z0) built = true;
+        const float o = built ? kLoopOffset : -kSquareInset;
+        loops.push_back(Loop(city, s.x0 - o, s.z0 - o, s.x1 + o, s.z1 + o, clockwise));
         clockwise = !clockwise;
     }
     return loops;

@@ -16,8 +16,9 @@ namespace city {
 struct CityLayout;
 }
 
-// The closed walking loops along the pavements: one round each city block, 0.8 m outside its
-// lots (clear of the kerb's lamps and trees), points at most 16 m apart.
+// The closed walking loops: one round each city block on its pavement, 0.8 m outside its lots
+// (clear of the kerb's lamps and trees), and one round each open square 3 m inside its edge;
+// points at most 16 m apart.
 std::vector<std::vector<platform::Vector3>> PedestrianLoops(const city::CityLayout& city);
 
 // The people of the game scene: the pedestrian paths and their spawner, the police spawner

@@ -102,7 +102,10 @@ public:
     X(bool, SetOceanTotals, Statics::Keep{})                                                    \
     X(int, CrimeLevel, Statics::Keep{})                                                         \
     X(int, StoreWeaponInt, Statics::Keep{})                                                     \
-    X(bool, DidReportStats, Statics::Keep{}) /* once per process */
+    X(bool, DidReportStats, Statics::Keep{}) /* once per process */                           \
+    /* story progress of this run */                                                         \
+    X(int, MissionsCompleted, Statics::Keep{})                                                \
+    X(int, MissionsOver, Statics::Keep{})
 
     // Static properties: plain values with a getter and a setter.
 #define GUICONTROLS_PROPERTIES(X) \

@@ -1,6 +1,7 @@
 // What the hub publishes for the state dump: the global statics, the mode, the player's
 // totals and every stored key.
 #include "core/GUIControls.h"
+#include "core/SaveGameScript.h"
 #include "core/SaveKeys.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
@@ -71,6 +72,7 @@ void GUIControls::PublishInstanceState() {
              {PauseMenu, Graphics, Settings, OpenPrivacyPolicy, WatchVideo, GameOver, LevelUpDialog, MissionCompleted,
               RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore})
             if (d && d->activeInHierarchy()) dialogs.push_back(d->name());
+        if (const SaveGameScript* property = SaveGameScript::Find()) property->AppendOpenDialogs(dialogs);
         s.Set("dialogs", dialogs);
         platform::StateNode& g = s.Child("GUIControls");
         g.Set("CPUTotal", CPUTotal);

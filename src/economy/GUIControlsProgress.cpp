@@ -55,13 +55,16 @@ void GUIControls::UpdatePlayerLevel() {
 }
 
 // Experience already past the new level too goes on at once, in a loop (a large total may
-// span thousands of levels); only the last level's reward is offered, and each level risen
-// is reported and sounds as before.
+// span thousands of levels). Every level risen pays its own reward: the dialog offers the
+// sum (added to a reward still on offer), each level is reported and sounds.
 void GUIControls::LevelUp() {
+    const bool onOffer = LevelUpDialog && LevelUpDialog->activeSelf();
+    int total = onOffer ? LevelUpReward : 0;
     int risen = 0;
     do {
         PlayerLevel += 1;
         ++risen;
+        total = AddSaturated(total, PlayerLevel < 6 ? (PlayerLevel - 1) * 1000 : 5000);
     } while (PlayerLevel < kMaxLevel && TotalXP >= LevelEnd(PlayerLevel));
     const int n = PlayerLevel;
     if (LevelSlider) {
@@ -72,7 +75,7 @@ void GUIControls::LevelUp() {
     if (LevelText) LevelText->text = "Level: " + std::to_string(n);
     SetGameTimeScale(0);
     if (LevelUpDialog) LevelUpDialog->SetActive(true);
-    LevelUpReward = n < 6 ? (n - 1) * 1000 : 5000;
+    LevelUpReward = total;
     if (LevelUpRewardText) LevelUpRewardText->text = "Reward: $" + std::to_string(LevelUpReward);
     for (int i = 0; i < risen; ++i) {
         SendEvent("LevelUp", LevelUpDictionary, "CurrentLevel", PlayerLevel);

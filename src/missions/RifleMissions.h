@@ -15,4 +15,6 @@ public:
 
     virtual void OnGangsterHit() {}
     virtual void OnEnemyKilled() {}
+    virtual void OnTargetEliminated() {}  // the gangster car blew up
+    virtual void MissionOver() {}         // the gangster car finished its chain
 };

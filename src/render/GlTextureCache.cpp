@@ -83,7 +83,7 @@ void GlTextureCache::ApplyQuality(Entry& e, const platform::Texture& t) {
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, limit);
     if (maxAniso_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(aniso));
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);
+    if (epoxy_is_desktop_gl()) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);  // not in GL ES
     e.limit = limit;
     e.aniso = aniso;
     e.lodBias = bias;

@@ -39,6 +39,7 @@ namespace {
 
 constexpr unsigned kInstanceSlot = 4;  // model matrix 4..7, colour 8
 constexpr int kInstanceFloats = 20;
+constexpr int kSoftwareShadowMapMax = 2048;  // texels a side
 
 Matrix4x4 ProjectionFor(const Camera& cam, float aspect) {
     float n = std::max(cam.nearClipPlane, 0.001f);
@@ -460,6 +461,9 @@ bool SceneRenderer::Impl::ShadowPass(RenderWorld& world, const Camera& cam, cons
                                ? QualitySettings::shadowResolution()
                                : static_cast<ShadowResolution>(static_cast<int>(sun.light->shadowResolution));
     int size = QualitySettings::ShadowMapSize(res);
+    // A CPU rasteriser fills and samples every texel itself: past 2048 the map costs more
+    // than the rest of the frame, for detail a 1280-pixel view hardly shows.
+    if (textures.softwareRasterizer()) size = std::min(size, kSoftwareShadowMapMax);
     EnsureShadowMap(size);
 
     // A sphere around the view slice [near, shadow distance] keeps the map steady as the view turns.

@@ -1,5 +1,7 @@
 #include "vehicles/CarEnterExit.h"
 
+#include "core/SaveGameScript.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -83,6 +85,8 @@ void CarEnterExit::TakeVehicle(SceneObject& vehicle) {
 void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     const std::string& name = other.gameObject().name();
     SceneObject* parent = ParentOf(other);
+    // Houses, the garage doors and the garage cars' volumes.
+    if (SaveGameScript* property = SaveGameScript::Find()) property->OnEnter(other);
     if (name == "EnterArea") {
         if (EntryOrExitRunning() || GUIControls::VehicleControlling || !parent || Exploded(*parent)) return;
         TakeVehicle(*parent);

@@ -6,7 +6,9 @@
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
 #include "platform/services/PreferenceStore.h"
+#include "core/SaveGameScript.h"
 #include "economy/CameraScript.h"
+#include "missions/CompleteMissions.h"
 #include "missions/EnterTextScript.h"
 #include "missions/RaceScript.h"
 #include "platform/animation/Animator.h"
@@ -91,10 +93,9 @@ void SetWheelColliderBox(SceneObject& car) {
         if (auto* b = w->gameObject().GetComponent<platform::BoxCollider>()) b->SetEnabled(false);
 }
 
+// The car's own source (its crash sound) comes first, as in a search from the car down.
 platform::AudioSource* FirstSourceInChildren(SceneObject& car) {
-    for (Transform* c : car.transform().children())
-        if (auto* a = c->gameObject().GetComponentInChildren<platform::AudioSource>(true)) return a;
-    return nullptr;
+    return car.GetComponentInChildren<platform::AudioSource>(true);
 }
 
 CameraOrbit* Orbit(const platform::Ref<platform::Camera>& cam) {
@@ -211,6 +212,7 @@ void GUIControls::DriveCar() {
     if (EnterTarget) pt.SetLocalPosition(EnterTarget->localPosition());
     // 16.
     if (auto* a = FirstSourceInChildren(*car)) a->SetEnabled(true);
+    if (Transform* figure = ct.Find("DriverFigure")) figure->gameObject().SetActive(true);
     if (JumpButton) JumpButton->SetEnabled(false);
     InputH = InputV = 0;
     if (PlayerAnimator) {
@@ -226,10 +228,16 @@ void GUIControls::DriveCar() {
 }
 
 void GUIControls::GetCar() {
-    // Story and race missions read which of their cars is driven; they come with their own features.
+    // The car the running story mission needs, known by its name or its mission's reference.
     SceneObject* car = CurrentPlayer.get();
-    if (!car) return;
-    if (car->name() == "Mission1Car") DrivingMission1Car = true;
+    if (!car || !CompleteMissions::MissionsCompleting) return;
+    const int kind = static_cast<int>(CompleteMissions::CurrentMissionInt);
+    const CompleteMissions* story = CompleteMissions::Find();
+    const SaveGameScript* property = SaveGameScript::Find();
+    if (kind == 1 && car->name() == "Mission1Car") DrivingMission1Car = true;
+    if (kind == 3 && property && car == property->Car1.get()) DrivingMission4Car = true;
+    if (kind == 6 && story && car == story->PoliceCar1.get()) DrivingMission6Car = true;
+    if (kind == 9 && car->name() == "Buggy") DrivingMission9Car = true;
 }
 
 void GUIControls::OnExitCar() {
@@ -442,6 +450,7 @@ void GUIControls::ExitCar1() {
         PlayerAnimator->SetBool("OnGround", true);
         PlayerAnimator->SetBool("ExitCar", false);
     }
+    if (Transform* figure = car->transform().Find("DriverFigure")) figure->gameObject().SetActive(false);
     // 15.
     DrivingMission1Car = DrivingMission4Car = DrivingMission6Car = DrivingMission9Car = false;
     if (auto* a = FirstSourceInChildren(*car)) a->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/StateNode.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/HelicopterControls.h"
@@ -24,6 +25,18 @@ void PublishVehicleBehaviours(const platform::SceneObject& vehicle, platform::St
         n.Set("SpawnedCar", car->SpawnedCar);
         n.Set("GangsterCar", car->GangsterCar);
         n.Set("Car5", car->Car5);
+        n.Set("CarTotals", car->CarTotals);
+        n.Set("SetFire1", car->SetFire1);
+        n.Set("SetFire2", car->SetFire2);
+        n.Set("Fire2Timer", car->Fire2Timer);
+        n.Set("CanHit", car->CanHit);
+        n.Set("HitTimer", car->HitTimer);
+        n.Set("StartDriveTimer", car->StartDriveTimer);
+        n.Set("CalculateBuoyancy", car->CalculateBuoyancy);
+        n.Set("CalculateDrag", car->CalculateDrag);
+        n.Set("Drag", car->Drag);
+        n.Set("IsVisible", car->IsVisible);
+        n.Set("PoliceCar", car->PoliceCar);
     }
     if (const auto* ctl = vehicle.GetComponent<VehicleController>()) {
         platform::StateNode& n = into.Child("VehicleController");
@@ -69,5 +82,16 @@ void PublishVehicleBehaviours(const platform::SceneObject& vehicle, platform::St
         n.Set("Drive", driver->Drive);
         n.Set("EnterCar", driver->EnterCar);
         n.Set("MissionCar", driver->MissionCar);
+        n.Set("enabled", driver->enabled());
+        n.Set("CanDrive", driver->CanDrive);
+        n.Set("stopped", !driver->CanDrive);
+        n.Set("TotalCollisions", driver->TotalCollisions);
+        n.Set("Speed", driver->Speed);
+        n.Set("Acceleration", driver->Acceleration);
+        n.Set("Distance", driver->Distance);
+        n.Set("SpawnCarV2", driver->SpawnCarV2);
+        n.Set("UpWaypoint", driver->UpWaypoint);
+        if (driver->CurrentWaypointNew) n.Set("CurrentWaypointNew", driver->CurrentWaypointNew->position());
+        if (driver->NextWaypointNew) n.Set("NextWaypointNew", driver->NextWaypointNew->position());
     }
 }

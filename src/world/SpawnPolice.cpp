@@ -40,6 +40,15 @@ void SpawnPolice::Start() {
         a->SetEnabled(false);
         Waypoints.emplace_back(&a->transform());
     }
+    stateReg_ = platform::StateRegistry::Scoped("SpawnPolice", [this](platform::StateNode& st) {
+        st.Set("CrimeLevel", CrimeLevel);
+        st.Set("MaxEnemies", MaxEnemies);
+        st.Set("TotalEnemies", TotalEnemies);
+        st.Set("TotalEnemiesKilled", TotalEnemiesKilled);
+        st.Set("SpawnTimer", SpawnTimer);
+        st.Set("KillTimer", KillTimer);
+        st.Set("KillTimerInt", KillTimerInt);
+    });
     SpawnInt = 1;
     TotalEnemiesKilled = 0;
     KillTimer = KillTimerInt = 50;

@@ -9,6 +9,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+#include "platform/services/StateRegistry.h"
 
 namespace platform {
 class SceneObject;
@@ -66,4 +67,5 @@ public:
 
 private:
     bool PlaceAt(const platform::Vector3& at);
+    platform::StateRegistry::Scoped stateReg_;  // the level's timers in the state dump
 };

@@ -91,6 +91,10 @@ TEST_F(RenderTest, ShadowMapFollowsResolutionSettings) {
         ASSERT_TRUE(Draw("box_shadow_resolution"));
         EXPECT_EQ(renderer->stats().shadowMapSize, c.size);
     }
+    // The finest map is 4096 a side; a software rasteriser stops at 2048.
+    sun.shadowResolution = LightShadowResolution::VeryHigh;
+    ASSERT_TRUE(Draw("box_shadow_resolution"));
+    EXPECT_EQ(renderer->stats().shadowMapSize, renderer->softwareRasterizer() ? 2048 : 4096);
     // Nothing within the shadow distance: no shadow map at all.
     QualitySettings::SetShadowDistance(0);
     ASSERT_TRUE(Draw("box_shadow_distance0"));

@@ -1,7 +1,7 @@
 // `make soak`: random play on the headless game. For every mode and seed it writes a random
 // scenario script, runs `bayside --headless --script` on it in a process of its own, and fails
-// on a crash, a hang, a sanitizer report, a non-finite number in the state or the player below
-// the world. The scripts stay in the work directory, so a failing run replays as printed.
+// on a crash, a hang, a sanitizer report, an error-level log, a non-finite number in the state
+// or the player below the world. The scripts stay in the work directory, so a failing run replays as printed.
 //
 // Adding a mode (driving, riding, flying, shooting): append a Mode to Modes() with the lines
 // that take a fresh game into it, the `mode` value the state shows there, and its actions.
@@ -294,6 +294,13 @@ std::string Judge(const Run& r, int status, bool timedOut, Coverage& cov) {
         if (err.find(report) != std::string::npos) return std::string("sanitizer report (") + report + ")";
     if (timedOut) return "hang: killed after the time limit";
     if (WIFSIGNALED(status)) return "crash: signal " + std::to_string(WTERMSIG(status));
+    // An error-level log opens the bug-report dialog in play: random input must never cause one.
+    {
+        std::istringstream lines(err);
+        for (std::string l; std::getline(lines, l);)
+            for (const char* level : {"Error: ", "Exception: ", "Assert: "})
+                if (l.rfind(level, 0) == 0) return "error log: " + l;
+    }
 
     std::ifstream out(r.out);
     std::string line;
@@ -514,8 +521,8 @@ int main(int argc, char** argv) {
         std::cout << "soak: " << failures.size() << " failed run(s); scripts and output in " << work.string() << "\n";
         return 1;
     }
-    std::cout << "soak: clean (checked: exit status, crashes, hangs, sanitizer reports, non-finite state, "
-                 "player below y "
+    std::cout << "soak: clean (checked: exit status, crashes, hangs, sanitizer reports, error logs, "
+                 "non-finite state, player below y "
               << kBelowWorld << ")\n";
     return 0;
 }

@@ -91,6 +91,20 @@ void BuildPlaces(CityBuild& b) {
         templates::PaintCar(*car, paints[i]);
         car->SetActive(false);
     }
+
+    // Parked cars along the street near the start: no driver, each its own colour.
+    const platform::Color parked[] = {{0.1f, 0.45f, 0.2f}, {0.85f, 0.85f, 0.88f}, {0.15f, 0.15f, 0.18f},
+                                      {0.55f, 0.1f, 0.45f}};
+    for (int i = 0; i < 4; ++i) {
+        const Anchor* a = b.city.FindAnchor("ParkedCar" + std::to_string(i));
+        if (!a) continue;
+        SceneObject* car = platform::Instantiate(i == 1 ? templates::kVanPrefab : templates::kCarPrefab,
+                                                 a->position + Vector3(0, 0.05f, 0), Quaternion::Euler(0, a->yaw, 0),
+                                                 nullptr, &b.scene);
+        if (!car) continue;
+        car->SetName("Cars");
+        templates::PaintCar(*car, parked[i]);
+    }
 }
 
 }  // namespace content::city

@@ -61,6 +61,11 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "MotorbikeSpots", "ParkedMotorbike0", -40, 34, 90);
     Add(city, "MotorbikeSpots", "ParkedMotorbike1", -40, 37, 90);
     Add(city, "MotorbikeSpots", "ParkedMotorbike2", -22, -6, 180);
+    // Cars parked at the kerbs of the avenue east of the plaza (x = 0, kerbs at x = -6 and 6).
+    Add(city, "ParkedCarSpots", "ParkedCar0", 4.9f, -8, 0);
+    Add(city, "ParkedCarSpots", "ParkedCar1", 4.9f, 40, 0);
+    Add(city, "ParkedCarSpots", "ParkedCar2", -4.9f, 28, 180);
+    Add(city, "ParkedCarSpots", "ParkedCar3", -4.9f, 48, 180);
 
     // Houses: the door trigger in the front garden, the start position beside it.
     for (int i = 0; i < 5; ++i) {

@@ -1,10 +1,12 @@
 #include "content/templates/Car.h"
+#include "content/templates/CarEffects.h"
 
 #include <memory>
 #include <string>
 
 #include "content/GameLayers.h"
 #include "content/city/MeshBatch.h"
+#include "content/templates/PlayerTemplate.h"
 #include "content/templates/VehicleParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
@@ -60,6 +62,7 @@ struct SharedLook {
     std::shared_ptr<platform::Mesh> wheel;
     std::shared_ptr<platform::Material> glassMat, trimMat, lightMat, wheelMat, interiorMat;
     parts::SoundClips sounds;
+    platform::AudioClipPtr crash;
 };
 
 // Wheel, fixed materials and the synthesized sounds, built once for every car.
@@ -86,7 +89,10 @@ const SharedLook& Shared() {
             }
         }
         l.wheel = wheel.Build("CarWheel");
-        l.glassMat = std::make_shared<platform::Material>("CarGlass", Color(0.18f, 0.24f, 0.3f));
+        // Tinted but see-through: the driver shows in the seat.
+        l.glassMat = std::make_shared<platform::Material>("CarGlass", Color(0.18f, 0.24f, 0.3f, 0.35f));
+        l.glassMat->shader = "Transparent";
+        l.glassMat->doubleSided = true;
         l.glassMat->smoothness = 0.9f;
         l.trimMat = std::make_shared<platform::Material>("CarTrim", Color(0.1f, 0.1f, 0.11f));
         l.lightMat = std::make_shared<platform::Material>("CarLights", Color::white());
@@ -101,6 +107,7 @@ const SharedLook& Shared() {
         l.sounds.idle = AudioSynth::Mix(*AudioSynth::Tone(40.0f, 1.0f, AudioSynth::Wave::Saw, 0.4f), *rumble, 0.6f, 0.4f)
                             ->Renamed("CarIdle");
         l.sounds.skid = AudioSynth::Noise(1.0f, AudioSynth::NoiseColour::Pink, 0.5f, 9)->Renamed("Skid");
+        l.crash = AudioSynth::Burst(0.6f, 0.002f, 0.15f, AudioSynth::NoiseColour::Brown, 0.9f, 11)->Renamed("CarCrash");
         return l;
     }();
     return look;
@@ -134,9 +141,9 @@ CarLook BuildLook(const CarShape& c) {
     }
     // Seats and dashboard, shown during the entry (relative to "CarInterior", 0.3 m up).
     interior.AddBox({-0.7f, 0.05f, -0.45f}, {-0.1f, 0.25f, 0.15f}, white);
-    interior.AddBox({-0.7f, 0.25f, -0.55f}, {-0.1f, 0.85f, -0.4f}, white);
+    interior.AddBox({-0.7f, 0.25f, -0.55f}, {-0.1f, 0.6f, -0.4f}, white);
     interior.AddBox({0.1f, 0.05f, -0.45f}, {0.7f, 0.25f, 0.15f}, white);
-    interior.AddBox({0.1f, 0.25f, -0.55f}, {0.7f, 0.85f, -0.4f}, white);
+    interior.AddBox({0.1f, 0.25f, -0.55f}, {0.7f, 0.6f, -0.4f}, white);
     interior.AddBox({-0.8f, 0.4f, 0.4f}, {0.8f, 0.65f, 0.6f}, white);
     // The driver's door, hinged at its front edge (local origin), reaching back 1.1 m from
     // the sill to the roof, its window frame open.
@@ -212,22 +219,27 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
                           {{{-c.halfW - 0.9f, 1.0f, 0.2f}, {1.8f, 2.0f, 2.6f}},
                            {-c.halfW - 0.55f, 0, 0.1f},
                            {c.halfW + 0.55f, 0, 0.1f},
-                           {-0.4f, 0.35f, -0.05f},
+                           {-0.4f, 0.02f, -0.05f},  // the seat: a sitting person's head stays under the roof
                            {-c.halfW - 0.6f, 0, -0.05f}},
                           layer);
     parts::Door(s, car, {-c.halfW - 0.01f, c.belt, c.cabinFront - 0.05f}, look.door, paint, {-0.05f, -0.15f, -0.95f},
                 layer);
+    // Seen in the driver's seat while the player drives (the player object is off meanwhile).
+    BuildSeatedPlayerFigure(s, car, {-0.4f, 0.02f, -0.05f});
     parts::Child(s, car, "RotationCube", {}, layer);
     parts::Child(s, car, "MissionArrow", {0, 2.5f, 0}, layer);
     parts::Child(s, car, "Fire1", {0, 0.9f, c.halfL - 0.4f}, layer);
     parts::Child(s, car, "Fire2", {0, 0.9f, -c.halfL + 0.4f}, layer);
     parts::Child(s, car, "Bomb", {0, 0.5f, 0}, layer).SetActive(false);
 
+    // The car's own source: the crash a wreck makes; on only while the player drives it.
+    parts::Source(car, shared.crash, 0.8f, false).SetEnabled(false);
     parts::Sounds sounds = parts::AddSounds(s, car, shared.sounds, {0, 0.6f, c.halfL - 0.6f}, layer);
     controller->EngineAudio = sounds.engine;
     controller->engineClip = shared.sounds.engine;
 
     car.AddComponent<CarScript>();
+    AddCarBodyEffects(car);  // flames, burnt look, crash sound, the body's settings
     car.AddComponent<EnterTextScript>()->SetEnabled(false);
     controller->SetEnabled(false);
     return car;

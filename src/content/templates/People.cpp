@@ -26,9 +26,11 @@
 #include "world/CharacterAnimation.h"
 #include "world/CharacterScript.h"
 #include "world/GangMemberScript.h"
+#include "world/GangsterHelicopter.h"
 #include "world/NPCAnimator.h"
 #include "world/NPCScript.h"
 #include "world/PoliceCarScript.h"
+#include "content/templates/TrafficCars.h"
 #include "world/SeekSteer.h"
 
 namespace content::templates {
@@ -145,13 +147,13 @@ ParticleSystem& Flash(Scene& s, SceneObject& weapon, float length) {
     ParticleSystem& p = *f.AddComponent<ParticleSystem>();
     p.main.loop = false;
     p.main.playOnAwake = false;
-    p.main.duration = 0.05f;
-    p.main.startLifetime = 0.05f;
+    p.main.duration = 0.08f;
+    p.main.startLifetime = 0.08f;
     p.main.startSpeed = 1.0f;
-    p.main.startSize = 0.25f;
+    p.main.startSize = 0.4f;
     p.main.startColor = Color(1, 0.85f, 0.4f, 1);
     p.emission.rateOverTime = 0;
-    p.emission.bursts = {{0, 3}};
+    p.emission.bursts = {{0, 4}};
     p.shape.angle = 10;
     p.shape.radius = 0.01f;
     p.additive = true;
@@ -278,6 +280,48 @@ SceneObject& BuildGangMember(Scene& s) {
     return p;
 }
 
+// A small dark helicopter: body, tail boom, the two rotors, and its pilot (a gang member of the
+// helicopter mission) in the seat.
+SceneObject& BuildGangsterHelicopter(Scene& s) {
+    SceneObject& h = s.CreateObject(kGangsterHelicopterPrefab);
+    h.SetLayer(layers::Helicopter);
+    RigidBody& body = *h.AddComponent<RigidBody>();
+    body.SetMass(900);
+    body.SetAngularDrag(2);
+    body.SetDrag(1.5f);  // settles at its height rather than bobbing round it
+    h.AddComponent<BoxCollider>()->SetSize({2.2f, 2.0f, 4.5f});
+    h.GetComponent<BoxCollider>()->SetCenter({0, 1.0f, 0});
+    static auto paint = std::make_shared<Material>("GangsterHelicopter", Color(0.12f, 0.12f, 0.14f));
+    static auto blade = std::make_shared<Material>("RotorBlade", Color(0.25f, 0.25f, 0.27f));
+    SceneObject& cabin = Child(s, h, "Cabin", {0, 1.0f, 0.3f}, h.layer());
+    cabin.AddComponent<MeshFilter>(BoxMesh("HeliCabin", {2.0f, 1.8f, 3.2f}, Color::white()));
+    cabin.AddComponent<MeshRenderer>(paint);
+    SceneObject& boom = Child(s, h, "Boom", {0, 1.3f, -2.8f}, h.layer());
+    boom.AddComponent<MeshFilter>(BoxMesh("HeliBoom", {0.4f, 0.4f, 3.4f}, Color::white()));
+    boom.AddComponent<MeshRenderer>(paint);
+    SceneObject& rotor = Child(s, h, "Rotor", {0, 2.05f, 0.3f}, h.layer());
+    rotor.AddComponent<MeshFilter>(BoxMesh("MainRotor", {0.3f, 0.05f, 8.0f}, Color::white()));
+    rotor.AddComponent<MeshRenderer>(blade);
+    SceneObject& tail = Child(s, h, "Rotor1", {0.25f, 1.4f, -4.4f}, h.layer());
+    tail.AddComponent<MeshFilter>(BoxMesh("TailRotor", {0.05f, 1.4f, 0.2f}, Color::white()));
+    tail.AddComponent<MeshRenderer>(blade);
+    auto& heli = *h.AddComponent<GangsterHelicopter>();
+    heli.Rotor = &rotor.transform();
+    heli.Rotor1 = &tail.transform();
+    heli.rigid = &body;
+    // Lift enough to hold 900 kg at full rotor speed once below its height, a slow drift ahead.
+    heli.ForceY = 700;
+    heli.ForceZ = 40;
+    heli.PosY = 20;
+    SceneObject* pilot = Instantiate(kGangMemberPrefab, &h.transform(), &s);
+    pilot->SetName("Gangster");
+    // Its collider joins the helicopter's body, so that it rides along and shots still find it.
+    s.DestroyImmediate(pilot->GetComponent<RigidBody>());
+    pilot->GetComponent<GangMemberScript>()->Mission = GangMemberScript::kHelicopterMission;
+    heli.Gangster = pilot;
+    return h;
+}
+
 const Clothes kPedestrians[] = {
     {{0.85f, 0.85f, 0.82f, 1}, {0.2f, 0.3f, 0.55f, 1}, {0.3f, 0.2f, 0.1f, 1}, 0.95f},
     {{0.8f, 0.35f, 0.15f, 1}, {0.3f, 0.28f, 0.25f, 1}, {0.08f, 0.06f, 0.05f, 1}, 1.0f},
@@ -316,7 +360,7 @@ SceneObject& BuildPedestrian(Scene& s, const std::string& name, const Clothes& c
 SceneObject& BuildTrafficCar(Scene& s) {
     SceneObject* car = Instantiate(kCarPrefab, nullptr, &s);
     car->SetName(kTrafficCarPrefab);
-    car->AddComponent<SeekSteer>()->SetEnabled(false);
+    MakeTraffic(*car);  // its driver, switched on by the spawner
     AddDriver(s, *car, false);
     return *car;
 }
@@ -352,7 +396,7 @@ SceneObject& BuildPoliceCar(Scene& s) {
     SceneObject& lights = Child(s, *car, "LightBar", {0, 1.5f, -0.1f}, car->layer());
     lights.AddComponent<MeshFilter>(BoxMesh("LightBar", {1.0f, 0.1f, 0.25f}, Color::white()));
     lights.AddComponent<MeshRenderer>(bar);
-    car->AddComponent<SeekSteer>()->SetEnabled(false);
+    MakeTraffic(*car);  // its driver, switched on by the spawner
     auto& chase = *car->AddComponent<PoliceCarScript>();
     using namespace layers;
     chase.RoadsLayer = Bit(Environment) | Bit(Cars) | Bit(AIVehicle) | Bit(StaticObstacle);
@@ -400,6 +444,7 @@ void RegisterPeople() {
         const Clothes c = kPedestrians[i % std::size(kPedestrians)];
         Prefab::Register(name, [name, c](Scene& s) -> SceneObject& { return BuildPedestrian(s, name, c); });
     }
+    Prefab::Register(kGangsterHelicopterPrefab, BuildGangsterHelicopter);
     Prefab::Register(kTrafficCarPrefab, BuildTrafficCar);
     Prefab::Register(kPoliceCarPrefab, BuildPoliceCar);
 }

@@ -18,6 +18,7 @@ constexpr const char* kPolicePrefab = "Police";      // an officer: engages as s
 constexpr const char* kEnemyPrefab = "Enemy";        // an armed enemy who engages
 constexpr const char* kGangsterPrefab = "Gangster";  // a rifle-mission gangster with an M4
 constexpr const char* kGangMemberPrefab = "GangMember";
+constexpr const char* kGangsterHelicopterPrefab = "GangsterHelicopter";  // flown by a mission-8 gang member
 constexpr const char* kTrafficCarPrefab = "TrafficCar";  // a car with its driver
 constexpr const char* kPoliceCarPrefab = "PoliceCar";    // the police car with its officer
 // Pedestrians in their clothing colours: "Pedestrian1" .. "Pedestrian6".

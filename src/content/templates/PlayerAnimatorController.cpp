@@ -58,8 +58,10 @@ std::shared_ptr<AnimatorController> Build() {
         s.velocity = {a.GetFloat("Turnx") * kAimWalkSide, 0, a.GetFloat("GoForward") * kAimWalkForward};
         return s;
     };
+    // Reaching for the door and stepping in, then sitting while sliding onto the seat.
     AnimatorController::State& enterCar = base.AddState("EnterCar", 1.6f, false);
     enterCar.speedParameter = "CarEnterMultiplier";
+    base.AddState("SitInCar", 1.0f, true).speedParameter = "CarEnterMultiplier";
     // Stepping out of the car door: sideways and a little forward over the clip.
     AnimatorController::State& exitCar = base.AddState("ExitCar", 1.8f, false);
     exitCar.speedParameter = "CarExitMultiplier";
@@ -88,6 +90,9 @@ std::shared_ptr<AnimatorController> Build() {
     // Cars: the entry is driven by the bool, the exit is played by name and ends by itself.
     base.AddTransition("Grounded", "EnterCar").If("EnterCar").FixedDuration(0.15f);
     base.AddTransition("EnterCar", "Grounded").IfNot("EnterCar").FixedDuration(0.15f);
+    // About a second after the door starts to open, when the slide onto the seat begins.
+    base.AddTransition("EnterCar", "SitInCar").If("EnterCar").ExitTime(0.65f).FixedDuration(0.2f);
+    base.AddTransition("SitInCar", "Grounded").IfNot("EnterCar").FixedDuration(0.15f);
     base.AddTransition("ExitCar", "Grounded").ExitTime(0.95f).FixedDuration(0.1f);
 
     // Motorbikes: mount, ride, step off or get thrown, back on foot.

@@ -7,6 +7,7 @@
 #include "content/templates/PlayerAnimatorController.h"
 #include "content/templates/PlayerFigure.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -136,7 +137,7 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     rig.stridesPerCycle = 1;
     rig.crouchStates = {"Crouching"};
     rig.airborneStates = {"Airborne"};
-    rig.sittingStates = {"EnterMotorR", "EnterMotorL", "MotorAnimation"};
+    rig.sittingStates = {"SitInCar", "EnterMotorR", "EnterMotorL", "MotorAnimation"};
     rig.lyingStates = {"MotorHit"};
     model.AddComponent<PlayerFigure>()->hipHeight = kHipHeight;
 
@@ -170,6 +171,29 @@ SceneObject& BuildPlayer(Scene& scene, Vector3 feet, float yawDeg) {
     player.AddComponent<GunIK>();
     player.AddComponent<CarEnterExit>();
     return player;
+}
+
+SceneObject& BuildSeatedPlayerFigure(Scene& scene, SceneObject& parent, Vector3 local) {
+    static const std::shared_ptr<const platform::AnimatorController> seated = [] {
+        auto c = std::make_shared<platform::AnimatorController>();
+        c->name = "SeatedFigure";
+        auto& base = c->AddLayer("Base Layer");
+        base.AddState("Sit", 1.0f, true);
+        base.defaultState = "Sit";
+        return std::shared_ptr<const platform::AnimatorController>(c);
+    }();
+    SceneObject& figure = scene.CreateObject("DriverFigure", &parent.transform());
+    figure.transform().SetLocalPosition(local);
+    figure.SetLayer(parent.layer());
+    figure.AddComponent<Animator>()->SetRuntimeAnimatorController(seated);
+    CharacterRig& rig = *figure.AddComponent<CharacterRig>();
+    rig.height = kHeight;
+    rig.shirtColor = Color{0.78f, 0.18f, 0.16f, 1};
+    rig.trouserColor = Color{0.16f, 0.18f, 0.26f, 1};
+    rig.hairColor = Color{0.08f, 0.06f, 0.05f, 1};
+    rig.sittingStates = {"Sit"};
+    figure.SetActive(false);
+    return figure;
 }
 
 SceneObject& BuildPlayerAtStart(Scene& scene) {

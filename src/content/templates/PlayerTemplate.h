@@ -24,6 +24,11 @@ platform::SceneObject& BuildPlayer(platform::Scene& scene, platform::Vector3 fee
 // when there is one, else on the open ground in front of the start-screen camera, facing it.
 platform::SceneObject& BuildPlayerAtStart(platform::Scene& scene);
 
+// A seated figure dressed like the player, under `parent` at `local` (inactive): what shows in
+// the driver's seat while the player object itself is switched off inside a vehicle.
+platform::SceneObject& BuildSeatedPlayerFigure(platform::Scene& scene, platform::SceneObject& parent,
+                                               platform::Vector3 local);
+
 // Points the follow camera at the player and the player's input and controller at the
 // camera; finds the crosshair "AimTexture" when the HUD has one.
 void ConnectPlayerCamera(platform::SceneObject& player, platform::SceneObject& camera);

@@ -53,6 +53,13 @@ CharacterRig::Drive CharacterRig::ReadDrive() const {
     if (!walkParameter.empty() && c.ParameterIndex(walkParameter) >= 0)
         d.walk = Mathf::Clamp01(std::fabs(a->GetFloat(walkParameter)));
     if (!aimParameter.empty() && c.ParameterIndex(aimParameter) >= 0) d.aiming = a->GetBool(aimParameter);
+    // Hands the animation pass holds at goals (a door handle, handlebars).
+    const AvatarIKGoal goals[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
+    for (int i = 0; i < 2; ++i)
+        if (a->GetIKPositionWeight(goals[i]) > 0.5f) {
+            d.reach[i] = true;
+            d.reachTo[i] = transform().InverseTransformPoint(a->GetIKPosition(goals[i]));
+        }
     if (a->layerCount() == 0) return d;
     AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
     d.phase = info.normalizedTime * stridesPerCycle;
@@ -163,6 +170,14 @@ std::vector<CharacterRig::Part> CharacterRig::Pose(const Drive& d) const {
     for (int i = 0; i < 2; ++i) {
         float x = i == 0 ? -(shoulderHalf + limb * 0.5f) : (shoulderHalf + limb * 0.5f);
         Frame shoulder = chest.Child({x, torsoLen - 0.02f * h, 0}, Pitch(arm[i]));
+        if (d.reach[i]) {
+            // Straight from the shoulder towards the goal.
+            const Vector3 to = d.reachTo[i] - shoulder.pos;
+            if (to.sqrMagnitude() > 1e-6f) {
+                shoulder.rot = Quaternion::FromToRotation(Vector3::down(), to.normalized());
+                elbow[i] = 0;
+            }
+        }
         box(i == 0 ? "LeftUpperArm" : "RightUpperArm", shoulder, upperArmLen, limb * 0.9f, limb * 0.9f, shirtColor);
         Frame elbowF = shoulder.Child({0, -upperArmLen, 0}, Pitch(elbow[i]));
         box(i == 0 ? "LeftLowerArm" : "RightLowerArm", elbowF, foreArmLen, limb * 0.8f, limb * 0.8f, skinColor);

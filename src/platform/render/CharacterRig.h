@@ -50,6 +50,10 @@ public:
         float walk = 0;   // 0..1
         bool aiming = false;
         float fall = 0;   // 0 upright .. 1 lying (Lie only)
+        // A hand held at an IK goal: the arm points straight at it (index 0 left, 1 right),
+        // the goal in the rig's own space.
+        bool reach[2] = {false, false};
+        Vector3 reachTo[2];
     };
     // One box of the figure, in the object's local space; size is the box's edge lengths.
     struct Part {

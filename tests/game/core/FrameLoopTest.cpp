@@ -162,12 +162,15 @@ TEST_F(CoreFixture, LevelRuleRaisesTheLevelWithTheRightReward) {
     EXPECT_EQ(g.LevelUpReward, 1000);
     EXPECT_TRUE(g.LevelUpDialog->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
-    // Two levels at once: only the higher reward is offered.
+    // Two levels more before collecting: each level pays, on top of the 1000 still on offer.
     g.TotalXP = 900;
     g.UpdatePlayerLevel();
     EXPECT_EQ(g.PlayerLevel, 4);
-    EXPECT_EQ(g.LevelUpReward, 3000);
+    EXPECT_EQ(g.LevelUpReward, 1000 + 2000 + 3000);
+    EXPECT_EQ(g.LevelUpRewardText->text, "Reward: $6000");
+    const int coins = GUIControls::TotalCoins;
     g.OnLevelUpXClick();
+    EXPECT_EQ(GUIControls::TotalCoins, coins + 6000);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(g.LevelUpDialog->activeSelf());
 }

@@ -66,7 +66,8 @@ TEST_F(CoreFixture, AHugeExperienceTotalRisesToItsLevelInOneGo) {
     GUIControls& g = StartPlaying();
     EXPECT_EQ(g.PlayerLevel, GUIControls::kMaxLevel);  // 4634^2 x 100 <= max int < 4635^2 x 100
     EXPECT_EQ(g.LevelText->text, "Level: 4635");
-    EXPECT_EQ(g.LevelUpReward, 5000);
+    // Every level risen pays: 1000 to 4000 for levels 2 to 5, then 5000 each.
+    EXPECT_EQ(g.LevelUpReward, 10000 + 5000 * (GUIControls::kMaxLevel - 5));
     EXPECT_TRUE(g.LevelUpDialog->activeSelf());
     EXPECT_EQ(g.LevelUpXP(), kIntMax);  // the level's end does not fit: held at the top
     EXPECT_EQ(g.LevelSlider->value(), static_cast<float>(kIntMax));

@@ -73,7 +73,8 @@ protected:
             ground.AddComponent<platform::BoxCollider>()->SetSize({400, 1, 400});
             platform::SceneObject* car = platform::Instantiate(content::templates::kCarPrefab, {0, 0.02f, 0},
                                                                platform::Quaternion::Euler(0, carYaw, 0), nullptr, &s);
-            car->AddComponent<SeekSteer>();
+            // A driver with no network to drive: it stays off, so only the entry and exit touch it.
+            car->AddComponent<SeekSteer>()->SetEnabled(false);
             if (hub.Canvas) AttachCarButtons(*hub.Canvas);
             platform::SceneObject& player = content::BuildPlayer(s, feet, 90);
             platform::SceneObject& camera = content::BuildGameCamera(s, player);

@@ -44,6 +44,7 @@ TEST_F(CarEntryTest, WalksToTheDoorOpensItSitsInAndDrives) {
     EXPECT_NEAR(doorYaw(), 0, 0.01f) << "and shuts";
     EXPECT_TRUE(controller().enabled());
     EXPECT_FALSE(player().activeSelf());
+    EXPECT_TRUE(carPart("DriverFigure").gameObject().activeSelf()) << "someone shows in the seat";
     EXPECT_EQ(car().tag(), "PlayerCar");
     EXPECT_TRUE(hub().Canvas->activeSelf());
     EXPECT_FALSE(orbit().enabled());

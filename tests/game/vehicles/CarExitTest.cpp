@@ -6,6 +6,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
+#include "missions/RaceScript.h"
 #include "vehicles/CarScript.h"
 
 using platform::Vector3;
@@ -61,6 +62,7 @@ TEST_F(CarExitTest, WaitsForStandstillThenClimbsOutOfTheDoorBesideTheCar) {
     EXPECT_TRUE(orbit().enabled());
     EXPECT_FALSE(vehicleCamera().enabled());
     EXPECT_FALSE(controller().enabled());
+    EXPECT_FALSE(carPart("DriverFigure").gameObject().activeSelf());
     EXPECT_EQ(car().tag(), "AICars");
     EXPECT_TRUE(car().GetComponent<CarScript>()->DroveCar);
     EXPECT_FALSE(hub().Canvas->activeSelf());
@@ -168,6 +170,20 @@ TEST_F(CarExitTest, PausedGameNeitherEntersNorLeaves) {
     GUIControls::GamePaused = true;
     hub().OnSwitchCarClick();
     Run(0.2f);
+    EXPECT_EQ(mode(), PlayerMode::Driving);
+}
+
+TEST_F(CarExitTest, DuringARunningRaceTheSwitchAsksFirstAndStopsTime) {
+    Start({-2.6f, 0, 0.2f}, [](platform::Scene& s) {
+        s.CreateObject("Race").AddComponent<RaceScript>()->Race = true;
+    });
+    ASSERT_GE(Enter(), 0);
+    hub().OnSwitchCarClick();
+    Frames(1, kDt);
+    ASSERT_TRUE(hub().ExitRace);
+    EXPECT_TRUE(hub().ExitRace->activeSelf());
+    EXPECT_EQ(GUIControls::TimeScale, 0);
+    EXPECT_FALSE(GUIControls::ExitCar) << "the player stays in the car";
     EXPECT_EQ(mode(), PlayerMode::Driving);
 }
 

@@ -84,6 +84,25 @@ TEST(CharacterRigTest, WalkingSwingsTheLegsApartAndAimingRaisesTheArm) {
     EXPECT_GT(hand.position.y, 1.2f);
 }
 
+TEST(CharacterRigTest, AHandHeldAtAGoalPointsItsArmThere) {
+    CharacterRig rig;
+    CharacterRig::Drive d;
+    d.reach[0] = true;
+    d.reachTo[0] = {-0.9f, 1.1f, 0.4f};  // out to the left and ahead, below the shoulder
+    auto parts = rig.Pose(d);
+    const auto& upper = Find(parts, "LeftUpperArm");
+    const auto& lower = Find(parts, "LeftLowerArm");
+    // Both boxes lie on the line from the shoulder to the goal.
+    const Vector3 along = (lower.position - upper.position).normalized();
+    const Vector3 toGoal = (d.reachTo[0] - upper.position).normalized();
+    EXPECT_GT(Vector3::Dot(along, toGoal), 0.99f);
+    EXPECT_LT(lower.position.x, -0.4f);
+    EXPECT_GT(lower.position.z, 0.1f);
+    // The other arm keeps its pose.
+    CharacterRig::Drive rest;
+    EXPECT_NEAR(Find(rig.Pose(rest), "RightLowerArm").position.z, Find(parts, "RightLowerArm").position.z, 1e-4f);
+}
+
 class CharacterRigAnimatorTest : public testing_support::SceneFixture {};
 
 TEST_F(CharacterRigAnimatorTest, ReadsStateAndWalkParameterFromTheAnimator) {
