@@ -8,6 +8,7 @@
 
 #include "combat/GunIK.h"
 #include "core/GUIControls.h"
+#include "missions/CompleteMissions.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
