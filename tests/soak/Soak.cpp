@@ -200,15 +200,14 @@ std::vector<Mode> Modes() {
     d.push_back({"handbrake", 1, [](Gen& g) { g.Toggle("HandbrakeButton"); }});
     d.push_back({"leave and return", 1, [](Gen& g) {
                      g.ReleaseAll();
-                     Tap(g, "SwitchCarButton");
-                     g.Frames(30);
-                     g.Line("state");
-                     g.Frames(390);
-                     g.Line("state");
-                     Tap(g, "SwitchCarButton");
-                     g.Frames(30);
-                     g.Line("state");
-                     g.Frames(450);
+                     // A state each second shows how long getting out and in takes.
+                     for (int i = 0; i < 2; ++i) {
+                         Tap(g, "SwitchCarButton");
+                         for (int second = 0; second < 11; ++second) {
+                             g.Frames(60);
+                             g.Line("state");
+                         }
+                     }
                  }});
     modes.push_back(std::move(car));
     return modes;
@@ -246,8 +245,15 @@ struct Run {
     std::chrono::steady_clock::time_point started;
 };
 
+// Modes between two others; the game moves on from each within seconds (the car door has a
+// 10 s fallback), so one that lasts longer is reported as a stall.
+const std::set<std::string> kPassingModes = {"EnteringCar", "LeavingCar", "MountingMotorbike", "Dismounting",
+                                             "LeavingHelicopter"};
+constexpr double kStallSeconds = 9;
+
 struct Coverage {
     int runs = 0, endedInMenu = 0;
+    std::vector<std::string> stalls;
     int64_t frames = 0, states = 0;
     std::map<std::string, int> inputs;
     std::set<std::string> modesSeen;
@@ -305,6 +311,9 @@ std::string Judge(const Run& r, int status, bool timedOut, Coverage& cov) {
     std::ifstream out(r.out);
     std::string line;
     int64_t lineNo = 0, lastFrame = 0;
+    std::string passing;  // the passing mode the player is in, if any
+    double passingSince = 0;
+    bool stalled = false;
     struct AddFrames {
         Coverage& cov;
         int64_t& frames;
@@ -322,7 +331,22 @@ std::string Judge(const Run& r, int status, bool timedOut, Coverage& cov) {
         ++cov.states;
         if (auto bad = FindNonFinite(state, ""); !bad.empty())
             return "non-finite value at frame " + state.value("frame", nlohmann::json(0)).dump() + ": " + bad;
-        if (state.contains("mode") && state["mode"].is_string()) cov.modesSeen.insert(state["mode"].get<std::string>());
+        if (state.contains("mode") && state["mode"].is_string()) {
+            const std::string mode = state["mode"].get<std::string>();
+            const double time = state.value("time", 0.0);
+            cov.modesSeen.insert(mode);
+            if (mode != passing) {
+                passing = kPassingModes.count(mode) ? mode : "";
+                passingSince = time;
+                stalled = false;
+            }
+            if (!passing.empty() && !stalled && time - passingSince > kStallSeconds) {
+                stalled = true;
+                cov.stalls.push_back("seed " + std::to_string(r.seed) + ": " + passing + " for over " +
+                                     std::to_string(static_cast<int>(kStallSeconds)) + " s from t = " +
+                                     std::to_string(passingSince) + " s (" + r.script.string() + ")");
+            }
+        }
         if (state.contains("frame") && state["frame"].is_number_integer())
             lastFrame = std::max<int64_t>(lastFrame, state["frame"].get<int64_t>());
         const auto& p = state.value("position", nlohmann::json::array());
@@ -338,7 +362,8 @@ std::string Judge(const Run& r, int status, bool timedOut, Coverage& cov) {
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 1 && err.find("no active, touchable UI element") != std::string::npos) {
-        // A stray finger opened a menu: the play ended early, which is no fault of the game.
+        // A stray finger opened a menu, or a stall hid a button: the play ended early. Menus are
+        // no fault of the game; stalls are listed on their own.
         ++cov.endedInMenu;
         return {};
     }
@@ -506,7 +531,7 @@ int main(int argc, char** argv) {
         for (const auto& [k, n] : c.inputs) inputs += n;
         std::cout << "soak " << m.name << ": " << c.runs << " seeds (" << first << ".." << first + seeds - 1 << ") x "
                   << seconds << " s of play, " << c.frames << " frames, " << inputs << " inputs, " << c.states << " states checked";
-        if (c.endedInMenu) std::cout << ", " << c.endedInMenu << " runs ended early in a menu";
+        if (c.endedInMenu) std::cout << ", " << c.endedInMenu << " runs ended early (a button was not there)";
         std::cout << "\n  inputs:";
         for (const auto& [k, n] : c.inputs) std::cout << " " << k << " " << n << ",";
         std::cout << "\n  modes seen:";
@@ -516,6 +541,10 @@ int main(int argc, char** argv) {
                       << std::lround(c.minY) << ".." << std::lround(c.maxY) << ", z " << std::lround(c.minZ) << ".."
                       << std::lround(c.maxZ);
         std::cout << "\n";
+        if (!c.stalls.empty()) {
+            std::cout << "  stalls (reported, not failed):\n";
+            for (const auto& st : c.stalls) std::cout << "    " << st << "\n";
+        }
     }
     if (!failures.empty()) {
         std::cout << "soak: " << failures.size() << " failed run(s); scripts and output in " << work.string() << "\n";

@@ -4,6 +4,7 @@
 
 #include "TrafficFixture.h"
 #include "missions/RaceScript.h"
+#include "world/CarSpawn2.h"
 
 using platform::SceneObject;
 using platform::Vector3;
@@ -106,4 +107,17 @@ TEST_F(TrafficSpawn, SpawnerTriesEveryThreeTenthsUntilFourCarsThenWaitsItsInterv
         if (spawns[i - 1].second >= 5) {
             EXPECT_GE(spawns[i].first - spawns[i - 1].first, 2.0f - 0.02f) << "spawn " << i << " came early";
         }
+}
+
+TEST(CarSpawn2, StartNodeIsDrawnFromTheChildrenThatExist) {
+    struct Case {
+        int children, lo, hi;
+    };
+    for (const Case& c : {Case{0, -1, -1}, Case{1, 0, 0}, Case{100, 0, 99}, Case{200, 150, 199}, Case{1000, 150, 549}}) {
+        for (int i = 0; i < 200; ++i) {
+            const int k = CarSpawn2::StartNodeIndex(c.children);
+            ASSERT_GE(k, c.lo) << c.children << " children";
+            ASSERT_LE(k, c.hi) << c.children << " children";
+        }
+    }
 }
