@@ -522,6 +522,9 @@ public:
     void SetCarCamera();
     void ExitCar1();
     CarEnterExit* PlayerEnterExit() const;
+    // How close (metres) the player must come to the entry point of a vehicle rolled `roll`
+    // degrees (0 to 360) to stand at its door.
+    static float DoorArrivalTolerance(float roll);
     void PublishCarEntryState(platform::StateNode& s) const;
     void OnEnterMotor();
     void OnExitMotor();

@@ -62,6 +62,12 @@ void KeepYawOnly(Transform& t) { t.SetLocalEulerAngles({0, t.localEulerAngles().
 
 }  // namespace
 
+float GUIControls::DoorArrivalTolerance(float roll) {
+    // A car leaning on its springs or a kerb stops the player a little further from the door.
+    if (roll <= 5 || roll >= 300) return 0.15f;
+    return roll <= 10 ? 0.2f : 0.3f;
+}
+
 CarEnterExit* GUIControls::PlayerEnterExit() const { return Player ? Player->GetComponent<CarEnterExit>() : nullptr; }
 
 void GUIControls::PublishCarEntryState(platform::StateNode& s) const {
@@ -232,8 +238,7 @@ void GUIControls::OnEnterCar() {
                     if (PlayerU) PlayerU->EnterPos = EnterPos;
                 }
             } else if (EnterPos == EnterCarPos) {
-                const float roll = car->transform().eulerAngles().z;
-                const float tolerance = (roll <= 5 || roll >= 300) ? 0.15f : roll <= 10 ? 0.2f : 0.3f;
+                const float tolerance = DoorArrivalTolerance(car->transform().eulerAngles().z);
                 Vector3 to = EnterPos->position() - pt.position();
                 to.y = 0;
                 if (to.magnitude() <= tolerance) {

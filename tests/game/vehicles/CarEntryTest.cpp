@@ -84,6 +84,38 @@ TEST_F(CarEntryTest, FromTheFarSideThePlayerWalksRoundBySecondEntryPoint) {
     }
 }
 
+TEST(DoorArrival, ToleranceWidensWithTheCarsRoll) {
+    const struct {
+        float roll, tolerance;
+    } cases[] = {{0, 0.15f}, {5, 0.15f}, {8, 0.2f}, {10, 0.2f}, {10.5f, 0.3f}, {40, 0.3f}, {299, 0.3f}, {300, 0.15f},
+                 {350, 0.15f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(GUIControls::DoorArrivalTolerance(c.roll), c.tolerance) << c.roll;
+}
+
+TEST_F(CarEntryTest, LeavingOneAreaWhileStillInAnotherPicksThatCarWithinASecond) {
+    // A second car facing the other way, its driver's side towards the first: the two entry
+    // areas overlap where the player stands.
+    Start({-2.5f, 0, 0}, [](platform::Scene& s) {
+        platform::SceneObject* other = platform::Instantiate(content::templates::kCarPrefab, {-4.3f, 0.02f, 0},
+                                                             platform::Quaternion::Euler(0, 180, 0), nullptr, &s);
+        other->SetName("Other");
+    });
+    CarEnterExit& areas = *player().GetComponent<CarEnterExit>();
+    platform::SceneObject& other = *scene().Find("Other");
+    platform::SceneObject* first = GUIControls::CurrentPlayer.get();
+    ASSERT_TRUE(first == &car() || first == &other);
+    platform::SceneObject& second = first == &car() ? other : car();
+    // The player walks out of the current car's area only.
+    areas.OnTriggerExit(*first->transform().Find("EnterArea")->gameObject().GetComponent<platform::BoxCollider>());
+    EXPECT_TRUE(areas.StartEnterTimer);
+    EXPECT_FALSE(hub().SwitchCarButton->GetComponent<platform::Image>()->enabled());
+    Run(0.1f);
+    EXPECT_EQ(areas.CurrentPlayer.get(), &second) << "still standing in its area";
+    EXPECT_EQ(GUIControls::CurrentPlayer.get(), &second);
+    EXPECT_TRUE(hub().SwitchCarButton->GetComponent<platform::Image>()->enabled());
+    EXPECT_FALSE(areas.StartEnterTimer) << "the window closes once a car is taken";
+}
+
 TEST_F(CarEntryTest, DoorProbesMeasureGroundBelowAndObstacleBesideTheDoor) {
     Start({-2.6f, 0, 0.2f}, [](platform::Scene& s) {
         // A wall 0.25 m beside the driver's door sill.
