@@ -1,6 +1,7 @@
 // The frame tick of the game scene with a crowd: 40 pedestrians walking near the player, 10
-// armed enemies engaging and the police of a five-star crime level, without rendering. Prints
-// microseconds per frame; the aim is to stay within 1.1 ms on one core.
+// armed enemies engaging, the police of a five-star crime level and the traffic at its highest
+// density, without rendering. Prints microseconds per frame beside the physics step of the same
+// scene alone; the aim is to stay within 1.1 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "core/StartScreenScript.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -25,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
 #include "world/CharacterAnimation.h"
+#include "world/CarSpawnScript.h"
 #include "world/SpawnPolice.h"
 
 using namespace platform;
@@ -43,6 +46,8 @@ int Count(const Scene& s) {
 void BM_FrameWithPeopleAndPolice(benchmark::State& state) {
     Log::SetPrintEnabled(false);
     PreferenceStore::Instance().OpenInMemory();
+    // The densest traffic the settings offer (an interval of 1 s or less: nine cars).
+    PreferenceStore::Instance().SetFloat("SpawnTimer", 0.9f);
     SceneManager::Reset();
     QualitySettings::Reset();
     Time::Reset();
@@ -64,6 +69,9 @@ void BM_FrameWithPeopleAndPolice(benchmark::State& state) {
     }
     hub->OnPlayButtonClick();
     for (int i = 0; i < 120; ++i) loop.Tick(kDt);
+    // Downtown, on a pavement beside an avenue, where traffic comes and goes round the player.
+    player->transform().SetPosition({9, 4.6f, 60});
+    for (int i = 0; i < 60; ++i) loop.Tick(kDt);
 
     // Walkers on the paths within 60 m of the player, up to the crowd's size.
     const Vector3 at = player->transform().position();
@@ -107,11 +115,26 @@ void BM_FrameWithPeopleAndPolice(benchmark::State& state) {
         ++frames;
     }
     const double us = frames ? total / static_cast<double>(frames) : 0;
+    const int cars = CarSpawnScript::TotalCars;
+    // The physics step alone, on the same bodies: one fixed step a frame at 60 fps.
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    double physics = 0;
+    const int steps = 300;
+    for (int i = 0; i < steps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.FixedStep(Time::fixedDeltaTime());
+        physics += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+    physics /= steps;
     state.counters["us_per_frame"] = us;
+    state.counters["us_physics_step"] = physics;
+    state.counters["traffic"] = cars;
     state.counters["pedestrians"] = pedestrians;
     state.counters["police"] = police ? police->TotalEnemies : 0;
-    std::printf("frame tick with %d pedestrians, %d enemies and %d officers: %.0f us per frame (aim: 1100)\n",
-                pedestrians, kEnemies, police ? police->TotalEnemies : 0, us);
+    std::printf("frame tick with %d pedestrians, %d enemies, %d officers and %d traffic cars: %.0f us per frame "
+                "(aim: 1100); the physics step alone: %.0f us (%.0f%%)\n",
+                pedestrians, kEnemies, police ? police->TotalEnemies : 0, cars, us, physics,
+                us > 0 ? 100 * physics / us : 0);
     SceneManager::Reset();
 }
 BENCHMARK(BM_FrameWithPeopleAndPolice)->Iterations(600)->Unit(benchmark::kMicrosecond);

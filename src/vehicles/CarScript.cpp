@@ -360,8 +360,11 @@ void CarScript::ExplodeTrafficCar() {
         person->OnNPCShot(100);
         if (auto* body = person->GetComponent<platform::RigidBody>()) {
             body->SetIsKinematic(false);
-            body->AddExplosionForce(static_cast<float>(Random::Range(400, 700)), person->transform().position(), 5);
-            body->AddRelativeForce(Vector3(0, static_cast<float>(Random::Range(300, 400)), 0));
+            // The tuned forces throw a body of 1 kg: as accelerations they throw anyone alike.
+            body->AddExplosionForce(static_cast<float>(Random::Range(400, 700)), person->transform().position(), 5, 0,
+                                    platform::ForceMode::Acceleration);
+            body->AddRelativeForce(Vector3(0, static_cast<float>(Random::Range(300, 400)), 0),
+                                   platform::ForceMode::Acceleration);
         }
     }
     DidExplode = true;

@@ -2,12 +2,16 @@
 // does to the player near it, wreck removal, water and sinking, and the reset after a revival.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/Explosion.h"
 #include "content/GameLayers.h"
 #include "content/templates/Car.h"
 #include "content/templates/CarEffects.h"
 #include "core/GUIControls.h"
+#include "content/templates/People.h"
 #include "core/Statics.h"
+#include "world/CharacterScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -165,6 +169,28 @@ TEST_F(CarBodyTest, BlastHurtsThePlayerByDistanceWithinThreeMetres) {
         ASSERT_TRUE(body.DidExplode);
         EXPECT_EQ(hub().PlayerTotals, 100 - c.loss) << "at " << c.d << " m";
     }
+}
+
+TEST_F(CarBodyTest, BlastKillsAnOfficerBesideTheCarButNotOneFurtherOff) {
+    CarScript& body = Start();
+    content::templates::RegisterPeople();
+    auto place = [&](float x) {
+        SceneObject* o = platform::Instantiate(content::templates::kPolicePrefab, {x, 0, 0},
+                                               platform::Quaternion::identity(), nullptr, &scene());
+        o->SetActive(true);
+        return o->GetComponent<CharacterScript>();
+    };
+    CharacterScript* near = place(1.5f);
+    CharacterScript* far = place(6.0f);
+    Frames(2);
+    ASSERT_GT(near->CharacterTotals, 0);
+    const Vector3 before = near->transform().position();
+    body.CarTotals = 0;
+    Frames(1);
+    ASSERT_TRUE(body.DidExplode);
+    EXPECT_LE(near->CharacterTotals, 0) << "the officer beside it survived";
+    (void)before;
+    EXPECT_GT(far->CharacterTotals, 0);
 }
 
 TEST_F(CarBodyTest, BlastThrowsItsCarHarderTheHeavierTheBody) {
