@@ -110,3 +110,32 @@ TEST_F(DriverTest, APoliceCarFarAwayOutOfSightIsRemovedFromTheTraffic) {
     EXPECT_FALSE(car);
     EXPECT_EQ(CarSpawnScript::TotalCars, 2);
 }
+
+TEST_F(DriverTest, ARiderStepsOffBesideTheMotorbikeAndLeavesItOpen) {
+    Start();
+    SceneObject& bike = scene().CreateObject("Motorbike");
+    bike.transform().SetPosition({5, kGroundY, 10});
+    auto& bikeNpc = *bike.AddComponent<NPCScript>();
+    bikeNpc.Motor = true;
+    SceneObject& exit = scene().CreateObject("ExitPos", &bike.transform());
+    exit.transform().SetLocalPosition({-1, 0, 0});
+    SceneObject& rider = Spawn(content::templates::kEnemyPrefab, {5, kGroundY + 0.6f, 10});
+    rider.GetComponent<platform::RigidBody>()->SetIsKinematic(true);
+    auto* box = rider.GetComponent<platform::BoxCollider>();
+    box->SetEnabled(false);
+    auto& hands = *rider.AddComponent<NPCAnimator>();
+    Frames(2);
+    hands.Vehicle = &bike;
+    hands.ExitPos = &exit.transform();
+    hands.ExitMotor = true;
+    hands.Shot = true;
+    Seconds(0.5f);
+    EXPECT_FALSE(box->enabled()) << "still getting off";
+    EXPECT_LT(rider.transform().position().x, 5) << "moving towards its exit point";
+    EXPECT_FALSE(bikeNpc.CanEnter);
+    Seconds(0.3f);
+    EXPECT_TRUE(box->enabled());
+    EXPECT_TRUE(bikeNpc.CanEnter);
+    EXPECT_TRUE(bikeNpc.CanEnterMotor);
+    EXPECT_FALSE(hands.ExitMotor);
+}
