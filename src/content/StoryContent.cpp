@@ -407,6 +407,11 @@ void BuildStory(Scene& s, GUIControls& hub, const CityInfo& city) {
 
     // Texts and the bomb button.
     if (Canvas* canvas = GameCanvas(hub)) {
+        Image& back = ui.AddImage(*canvas, "GameTextBack", UIRect::At(UIAnchor::Top, {0, -150}, {940, 110}),
+                                  Color{0, 0, 0, 0.5f});
+        back.raycastTarget = false;
+        back.SetEnabled(false);
+        m.GameTextBack = &back;
         m.GameText = &HudLine(ui, *canvas, "GameText", UIRect::At(UIAnchor::Top, {0, -150}, {900, 120}), 34);
         m.GameText->text = "";
         m.TimeLeftText = &HudLine(ui, *canvas, "TimeLeftText", UIRect::At(UIAnchor::Top, {0, -40}, {300, 60}), 40,

@@ -92,6 +92,13 @@ void CompleteMissions::Say(const std::string& text, float seconds) {
     TextCountdown = seconds;
 }
 
+// The bomb button's picture, and its label with it.
+void CompleteMissions::ShowBombButton(bool show) {
+    if (!BlowBomb) return;
+    BlowBomb->SetEnabled(show);
+    for (auto* label : BlowBomb->gameObject().GetComponentsInChildren<platform::Text>(true)) label->SetEnabled(show);
+}
+
 void CompleteMissions::ShowMarker(bool show) {
     if (auto* r = gameObject().GetComponent<platform::MeshRenderer>()) r->SetEnabled(show);
     if (auto* c = gameObject().GetComponent<platform::Collider>()) c->SetEnabled(show);
@@ -134,7 +141,7 @@ void CompleteMissions::Start() {
     EnteredBuggy = SetBomb = BlowUpCar = DrivingAnyCar = false;
     Show(Buildings.get(), true);
     if (CarMissionsText) CarMissionsText->SetEnabled(false);
-    if (BlowBomb) BlowBomb->SetEnabled(false);
+    ShowBombButton(false);
     if (Minimap) Minimap->SetSpawnedPointreds(-1, true);
     // 5.
     CurrentMissionInt = prefs.GetFloat(SaveKeys::CurrentMissionInt);
@@ -580,7 +587,7 @@ void CompleteMissions::Update() {
             MissionCompleted(5000);
         } else if (kind == 10 && BlowUpCar) {
             Say("Mission Completed!", 3);
-            if (BlowBomb) BlowBomb->SetEnabled(false);
+            ShowBombButton(false);
             MissionCompleted(5000);
         }
     }
@@ -607,10 +614,12 @@ void CompleteMissions::Update() {
         MissionTime = kMissionTime;
         StartMissionCountdown = false;
     }
+    if (GameTextBack && GameText && GameTextBack->enabled() != GameText->enabled())
+        GameTextBack->SetEnabled(GameText->enabled());
     // 15. The bomb button: near the car with the bomb; off away from the zone before it is set.
     if (kind == 10 && MissionsCompleting && BlowBomb) {
-        if (CarEnterExit::InBombZone && ObjectPickup::PickedUpBomb) BlowBomb->SetEnabled(true);
-        if (!CarEnterExit::InDangerZone && !SetBomb) BlowBomb->SetEnabled(false);
+        if (CarEnterExit::InBombZone && ObjectPickup::PickedUpBomb) ShowBombButton(true);
+        if (!CarEnterExit::InDangerZone && !SetBomb) ShowBombButton(false);
     }
 }
 
@@ -683,7 +692,7 @@ void CompleteMissions::MissionOver() {
     for (SceneObject* o : {FinishPoint.get(), Mission6Pointred.get(), Mission7FinishPoint.get(),
                            Mission4FinishPoint.get(), Mission10.get()})
         Show(o, false);
-    if (BlowBomb) BlowBomb->SetEnabled(false);
+    ShowBombButton(false);
 }
 
 void CompleteMissions::OnMission5Completed() {
@@ -705,7 +714,7 @@ void CompleteMissions::OnBlowBombClick() {
             for (const char* part : {"Car", "CarDoor"})
                 if (platform::Transform* t = Mission5Car->transform().Find(part))
                     if (auto* r = t->gameObject().GetComponent<platform::MeshRenderer>()) r->SetSharedMaterial(CarBlownMaterial);
-        if (BlowBomb) BlowBomb->SetEnabled(false);
+        ShowBombButton(false);
     }
 }
 

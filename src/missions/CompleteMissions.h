@@ -53,6 +53,7 @@ public:
     std::vector<int> MissionInts;  // the chain: a kind 1 to 10 per position
     int TotalMissions = 0;
     platform::Ref<platform::Text> GameText, CarMissionsText, TimeLeftText;
+    platform::Ref<platform::Image> GameTextBack;  // a dark band behind GameText, shown with it
     std::string MissionArrow;       // the spinning arrow's template
     std::string Mission1CarPrefab;  // the template of the first mission's car
     platform::Ref<platform::SceneObject> MissionArrow1;  // its copy "MissionArrow"
@@ -110,6 +111,7 @@ private:
     void Guidance(int kind);
     void Say(const std::string& text, float seconds);
     void ShowMarker(bool show);
+    void ShowBombButton(bool show);
     static void Show(platform::SceneObject* o, bool show);
     bool PoliceCarDriven() const;
     void FindPoliceCar();

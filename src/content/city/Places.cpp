@@ -119,7 +119,8 @@ void BuildAnchors(CityLayout& city) {
     }
 
     // Story missions.
-    Add(city, "Missions", "Pointred", -30, 70, 0, trigger);
+    // In sight of the start, a short walk north of where the player stands.
+    Add(city, "Missions", "Pointred", -52, 38, 0, trigger);
     Add(city, "Missions", "Mission1Car", -370, -20, 0);
     Add(city, "Missions", "FinishPoint", 300, -76, 0, {6, 4, 6});
     Add(city, "Missions", "Mission5PickUpPoint", 120, 140, 0, trigger);
