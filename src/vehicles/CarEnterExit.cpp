@@ -8,6 +8,7 @@
 
 #include "combat/GunIK.h"
 #include "core/GUIControls.h"
+#include "missions/CompleteMissions.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -32,8 +33,8 @@ SceneObject* ParentOf(const platform::Collider& c) {
     return p ? &p->gameObject() : nullptr;
 }
 
-// How far the story missions have got; none can be played yet, so the helicopter stays locked.
-int StoryMissionPosition() { return 0; }
+// How far the story missions have got (the helicopter opens after the ninth).
+int StoryMissionPosition() { return CompleteMissions::CurrentMission; }
 
 bool Exploded(const SceneObject& vehicle) {
     const CarScript* car = vehicle.GetComponentInParent<CarScript>();

@@ -5,6 +5,8 @@
 #include "CarEntryFixture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "missions/CompleteMissions.h"
 
 using platform::Vector3;
 
@@ -114,6 +116,29 @@ TEST_F(CarEntryTest, LeavingOneAreaWhileStillInAnotherPicksThatCarWithinASecond)
     EXPECT_EQ(GUIControls::CurrentPlayer.get(), &second);
     EXPECT_TRUE(hub().SwitchCarButton->GetComponent<platform::Image>()->enabled());
     EXPECT_FALSE(areas.StartEnterTimer) << "the window closes once a car is taken";
+}
+
+TEST_F(CarEntryTest, HelicopterAreaOffersTheSwitchOnlyAfterTheNinthMission) {
+    for (int position : {6, 7}) {
+        Start({20, 0, 0});
+        CompleteMissions::CurrentMission = position;
+        CarEnterExit& areas = *player().GetComponent<CarEnterExit>();
+        auto* text = scene().CreateObject("HelicopterText").AddComponent<platform::Text>();
+        text->SetEnabled(false);
+        areas.HelicopterText = text;
+        platform::SceneObject& heli = scene().CreateObject("Helicopter");
+        auto& area = scene().CreateObject("HelicopterArea", &heli.transform());
+        area.AddComponent<platform::BoxCollider>()->SetIsTrigger(true);
+        areas.OnTriggerEnter(*area.GetComponent<platform::BoxCollider>());
+        const bool shown = hub().SwitchCarButton->GetComponent<platform::Image>()->enabled();
+        EXPECT_EQ(shown, position > 6) << position;
+        EXPECT_EQ(CarEnterExit::HelicopterAreaEntered, position > 6);
+        EXPECT_EQ(text->enabled(), position <= 6);
+        if (position <= 6) {
+            EXPECT_EQ(text->text, "Complete mission 9 to unlock the helicopter.");
+        }
+        CompleteMissions::CurrentMission = 0;
+    }
 }
 
 TEST_F(CarEntryTest, DoorProbesMeasureGroundBelowAndObstacleBesideTheDoor) {
