@@ -201,8 +201,10 @@ void CarSpawnScript::SpawnCarV2() {
 
 const std::string* CarSpawnScript::RandomCar() {
     if (Vehicles.empty()) return nullptr;
-    if (GUIControls::CrimeLevel > 0 && CanSpawnPoliceCar && Vehicles.size() > 4 && Random::Range(0, 3) == 0)
+    if (GUIControls::CrimeLevel > 0 && CanSpawnPoliceCar && Vehicles.size() > 4 && Random::Range(0, 3) == 0) {
+        if (PoliceScript) PoliceScript->TotalCars += 1;
         return &Vehicles[4];
+    }
     return &Vehicles[static_cast<size_t>(Random::Range(0, static_cast<int>(Vehicles.size())))];
 }
 

@@ -44,6 +44,7 @@ public:
     float SpawnTimer = 5, SpawnTimerInt = 5;
     int MaxEnemies = 0;
     int TotalEnemies = 0;
+    int TotalCars = 0;  // police cars the traffic has drawn
     int TotalEnemiesKilled = 0;
     int CrimeLevel = 0;
     float KillTimer = 50, KillTimerInt = 50;
