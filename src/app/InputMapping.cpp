@@ -65,16 +65,22 @@ InputMapping::InputMapping() {
     };
     const int lt = static_cast<int>(PadAxis::LeftTrigger), rt = static_cast<int>(PadAxis::RightTrigger);
     // Pedals and arrows take W/A/S/D only while they show; otherwise those keys move the stick.
-    hold({"w"}, {P::DpadUp}, {"GasPedal"});
-    hold({"s"}, {P::DpadDown}, {"BrakePedal"});
+    // On a motorbike the same keys ride ("Drive", "Stop", "Left", "Right"); in the helicopter
+    // W/S tilt it forward and back and A/D yaw it.
+    hold({"w"}, {P::DpadUp}, {"GasPedal", "Drive", "Helicopter5"});
+    hold({"s"}, {P::DpadDown}, {"BrakePedal", "Stop", "Helicopter6"});
     // The left stick presses the steering arrows while they show (the stick is hidden then).
     const int lx = static_cast<int>(PadAxis::LeftX);
-    hold({"a"}, {P::DpadLeft}, {"SteerLeftButton"}, lx)->axisSign = -1;
-    hold({"d"}, {P::DpadRight}, {"SteerRightButton"}, lx);
-    hold({}, {}, {"GasPedal"}, rt)->onlyWhileDriving = true;
-    hold({}, {}, {"BrakePedal"}, lt)->onlyWhileDriving = true;
-    hold({"space"}, {P::A}, {"HandbrakeButton", "JumpButton"});
-    hold({"left ctrl", "right ctrl"}, {}, {"FireButton"});
+    hold({"a"}, {P::DpadLeft}, {"SteerLeftButton", "Left", "Helicopter3"}, lx)->axisSign = -1;
+    hold({"d"}, {P::DpadRight}, {"SteerRightButton", "Right", "Helicopter4"}, lx);
+    const int ly = static_cast<int>(PadAxis::LeftY);
+    hold({}, {}, {"Helicopter5"}, ly);
+    hold({}, {}, {"Helicopter6"}, ly)->axisSign = -1;
+    hold({}, {}, {"GasPedal", "Drive", "Helicopter1"}, rt)->onlyWhileDriving = true;
+    hold({}, {}, {"BrakePedal", "Stop", "Helicopter2"}, lt)->onlyWhileDriving = true;
+    // Space climbs in the helicopter, left shift descends.
+    hold({"space"}, {P::A}, {"HandbrakeButton", "Helicopter1", "JumpButton"});
+    hold({"left ctrl", "right ctrl"}, {}, {"FireButton", "HelicopterFire"});
     hold({}, {}, {"FireButton"}, rt)->onlyWhenNotDriving = true;
     hold({}, {}, {"AimButton"}, lt)->onlyWhenNotDriving = true;
     hold({"f"}, {P::Y}, {"SwitchCarButton"});
@@ -83,7 +89,8 @@ InputMapping::InputMapping() {
     hold({"c"}, {P::RightStick}, {"CameraButton"});
     hold({"q"}, {P::X}, {"WeaponButton"});
     hold({"r"}, {P::B}, {"ReloadButton"});
-    hold({"left shift"}, {P::LeftStick}, {"CrouchButton"});
+    hold({"left shift"}, {P::LeftStick}, {"Helicopter2", "CrouchButton"});
+    hold({}, {P::RightShoulder}, {"HelicopterFire"});
     // Right-click aim, fed as a tap from the mouse handling.
     hold({}, {}, {"AimButton"});
 }
@@ -186,7 +193,8 @@ bool InputMapping::Wanted(const Hold& h) const {
 void InputMapping::Update(platform::Scene* scene, float dt) {
     Finder find(scene);
     // Driving shows the pedals; that decides what W, S and the triggers do.
-    const bool driving = find.At("GasPedal").has_value();
+    const bool driving = find.At("GasPedal").has_value() || find.At("Drive").has_value() ||
+                         find.At("Helicopter1").has_value();
     if (aimTapPending_) {
         holds_.back().tapPending = true;
         aimTapPending_ = false;

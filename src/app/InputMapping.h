@@ -30,6 +30,11 @@ namespace app {
 //   C, right stick click           "CameraButton"     Q, X                  "WeaponButton"
 //   R, B                           "ReloadButton"     left shift, left stick click  "CrouchButton"
 //
+// While riding a motorbike W/S/A/D and the left stick hold "Drive", "Stop", "Left", "Right". In the
+// helicopter: space, A, RT climb ("Helicopter1"); left shift, left stick click, LT descend
+// ("Helicopter2"); A/D and the left stick yaw ("Helicopter3"/"Helicopter4"); W/S, d-pad and the
+// left stick tilt forward and back ("Helicopter5"/"Helicopter6"); left ctrl and RB fire
+// ("HelicopterFire").
 // While driving (the gas pedal shows) RT and LT press the pedals instead of fire and aim.
 // Raw events may arrive at any time; Update(), once per frame before the frame runs, turns the
 // held state into Input feeds.

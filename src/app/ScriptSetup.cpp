@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "content/templates/Car.h"
+#include "content/templates/Motorbike.h"
 #include "content/templates/People.h"
 #include "content/templates/PlayerTemplate.h"
 #include "core/GUIControls.h"
@@ -174,6 +175,16 @@ bool SpawnPoliceCar(platform::Scene& s, const Vector3& at, float yaw, std::strin
     return true;
 }
 
+bool SpawnMotorbike(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    content::templates::RegisterMotorbike();
+    // On its wheels on whatever is below the point, as it would stand parked.
+    const Vector3 p = Ground(at, content::PlayerGroundMask());
+    SceneObject* bike = platform::Instantiate(content::templates::kMotorbikePrefab, p + Vector3(0, 0.02f, 0),
+                                              platform::Quaternion::Euler(0, yaw, 0), nullptr, &s);
+    if (!bike) error = "spawn motorbike: the motorbike template is not registered";
+    return bike != nullptr;
+}
+
 using Spawner = std::function<bool(platform::Scene&, const Vector3&, float, std::string&)>;
 
 struct Kind {
@@ -186,6 +197,7 @@ const std::vector<Kind>& Kinds() {
         {{"car", "a parked car with no driver"}, SpawnCar},
         {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
         {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
+        {{"motorbike", "a parked motorbike, free to mount from either side"}, SpawnMotorbike},
         {{"pedestrian", "a pedestrian standing there, with no path"}, SpawnPedestrian},
         {{"enemy", "an armed enemy who engages the player"}, SpawnEnemy},
         {{"gang", "a rifle-mission gang member"}, SpawnGang},

@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/VehiclesContent.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
@@ -39,6 +40,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     hub.Light1 = BuildSun(scene).GetComponent<platform::Light>();
     ConnectHub(hub, player, camera);
     ConnectCarEntry(hub, player);
+    PlaceMotorbikesAndHelicopter(hub, player, camera);
     // After the hub: its start-up reads the stored coins, the property decides the run's coins.
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);

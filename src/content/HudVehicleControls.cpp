@@ -3,6 +3,8 @@
 #include "content/HudStyle.h"
 #include "core/GUIControls.h"
 #include "economy/CameraScript.h"
+#include "vehicles/ButtonScript.h"
+#include "vehicles/MotorInput.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -29,10 +31,43 @@ void BuildVehicleControls(UIBuilder& ui, GUIControls& hub, const Component& gui)
     hub.SteerArrow1 = left.GetComponent<Image>();
     hub.SteerArrow2 = right.GetComponent<Image>();
 
-    RectTransform& heli = ui.AddRect(canvas, "HelicopterControls", UIRect::Fill());
-    AddButton(ui, heli, "Up", UIRect::At(UIAnchor::BottomRight, {-40, 220}, {120, 110}), "UP", HudStyle::HudButton, 26);
-    AddButton(ui, heli, "Down", UIRect::At(UIAnchor::BottomRight, {-40, 90}, {120, 110}), "DOWN", HudStyle::HudButton, 26);
-    AddButton(ui, heli, "Missile", UIRect::At(UIAnchor::BottomRight, {-200, 90}, {120, 110}), "FIRE",
+    // The motorbike's riding buttons, in the pedals' and arrows' places; shown instead of them.
+    const struct {
+        const char* name;
+        UIAnchor anchor;
+        Vector2 at, size;
+        const char* label;
+        Color color;
+    } ride[] = {{"Drive", UIAnchor::BottomRight, {-40, 40}, {140, 200}, "DRIVE", HudStyle::Green},
+                {"Stop", UIAnchor::BottomRight, {-200, 40}, {140, 150}, "STOP", HudStyle::Red},
+                {"Left", UIAnchor::BottomLeft, {40, 40}, {140, 140}, "<", HudStyle::HudButton},
+                {"Right", UIAnchor::BottomLeft, {200, 40}, {140, 140}, ">", HudStyle::HudButton}};
+    for (const auto& b : ride)
+        AddButton(ui, canvas, b.name, UIRect::At(b.anchor, b.at, b.size), b.label, b.color, b.label[1] ? 26 : 60)
+            .gameObject()
+            .SetActive(false);
+    MotorInput::AttachTo(canvas.gameObject());
+
+    // The helicopter's own canvas: flying switches the vehicle controls off.
+    Canvas& heli = ui.AddCanvas("HelicopterControls", kVehicleOrder, 0.0f, &gui);
+    const struct {
+        const char* name;
+        UIAnchor anchor;
+        Vector2 at;
+        const char* label;
+    } flight[] = {{"Helicopter1", UIAnchor::BottomRight, {-40, 200}, "UP"},
+                  {"Helicopter2", UIAnchor::BottomRight, {-40, 40}, "DOWN"},
+                  {"Helicopter3", UIAnchor::BottomLeft, {40, 120}, "<"},
+                  {"Helicopter4", UIAnchor::BottomLeft, {360, 120}, ">"},
+                  {"Helicopter5", UIAnchor::BottomLeft, {200, 200}, "FWD"},
+                  {"Helicopter6", UIAnchor::BottomLeft, {200, 40}, "BACK"}};
+    for (const auto& b : flight) {
+        Button& button = AddButton(ui, heli, b.name, UIRect::At(b.anchor, b.at, {140, 140}), b.label, HudStyle::HudButton,
+                                   b.label[1] ? 26 : 60);
+        button.gameObject().AddComponent<ButtonScript>();
+    }
+    // The fire button goes with the flight buttons: flying shows this canvas.
+    AddButton(ui, heli, "HelicopterFire", UIRect::At(UIAnchor::BottomRight, {-200, 40}, {140, 140}), "FIRE",
               Color{0.7f, 0.15f, 0.15f, 0.85f}, 26);
     heli.gameObject().SetActive(false);
     hub.HelicopterControls = &heli.gameObject();

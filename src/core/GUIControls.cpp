@@ -1,4 +1,5 @@
 #include "core/GUIControls.h"
+#include "vehicles/MotorScript.h"
 
 #include "core/SaveKeys.h"
 #include "platform/scene/Scene.h"
@@ -45,7 +46,11 @@ PlayerMode GUIControls::Mode() {
     if (FlyingHelicopter) return ExitCar ? PlayerMode::LeavingHelicopter : PlayerMode::Flying;
     if (ExitCar) return PlayerMode::LeavingCar;
     if (GUIControls* gui = Find(); gui && gui->ExitMotor) return PlayerMode::Dismounting;
-    if (CurrentPlayer && CurrentPlayer->CompareTag("Motor")) return PlayerMode::Riding;
+    if (CurrentPlayer && CurrentPlayer->CompareTag("Motor")) {
+        // Asked to stop for the dismount: braking counts as getting off already.
+        const MotorScript* bike = CurrentPlayer->GetComponent<MotorScript>();
+        return (bike && bike->ExitMotor) ? PlayerMode::Dismounting : PlayerMode::Riding;
+    }
     return PlayerMode::Driving;
 }
 

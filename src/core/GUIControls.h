@@ -337,6 +337,8 @@ public:
     void HideVehicleControls();
     void EnableMotorSteps();
     void PlaceStartVehicle();
+    // vehicles/GUIControlsHelicopter.cpp
+    void ResetHelicopter();
 
     // ---- Frame loop (in GUIControlsFrame.cpp) ----
     void FrameLoop();
@@ -539,6 +541,40 @@ public:
     void OnExitMotor();
     void EngineFadeStep();
 
+    // ---- Motorbikes (vehicles/GUIControlsMotor.cpp) ----
+    bool CanEnterMotor = false;                 // the mount animation is running
+    Ref<platform::Transform> EnterMotorPos;     // the side's mount point
+    Ref<platform::Transform> EnterMotorTarget;  // "TargetPos", the riding position
+    float EnterMotorTimer = 0;                  // seconds since the mount animation began
+    int EnterAnimation = 0;                     // 1: "EnterPos2" with "EnterMotorR"; 0: "EnterPos1" with "EnterMotorL"
+    bool SetEnterMotorPosition = false;         // the bike must be stood up first
+    bool CanRotateMotor = false;                // the bike is being stood up
+    Ref<platform::Transform> ExitMotorPos;
+    float ExitMotorTimer = 0;
+    Ref<platform::Image> DriftButton;           // the car's drift button
+    bool DidHitMotor() const { return didHitMotor_; }  // the player was thrown off
+    void SetDidHitMotor(bool v) { didHitMotor_ = v; }
+    bool MotorSwitchClick();  // false: no click sound (a rider is being pulled off)
+    void EnterMotorClicked();
+    void OnEnterMotorNPC();
+    void GetMotorEnterPos();
+    void OnSetMotorRotation();
+    void OnExitMotorStop();
+    void OnMotorHit();
+    void ExitMotor1();
+    void EnterMotor1();
+    void PublishMotorState(platform::StateNode& s) const;
+
+    // ---- Helicopter (vehicles/GUIControlsHelicopter.cpp) ----
+    Ref<platform::SceneObject> PlayerControlsCanvas;  // the on-foot controls
+    void HelicopterSwitchClick();
+    void StartHelicopterEntry();
+    static bool HelicopterUnlocked();  // the story has passed mission 7
+    void FlyHelicopter();
+    void ExitHelicopter();
+    void SetHelicopterCamera();  // the chase camera on, the others off (the door hands over)
+    void LeaveVehicle();  // the end of an exit: ExitHelicopter in flight, else ExitCar1
+
     // ---- Crime level (world/GUIControlsCrime.cpp) ----
     Ref<platform::SceneObject> CrimeLevels;  // its five child images are the stars
     // Lights the stars, tells the police spawner, and sounds the siren when asked.
@@ -561,6 +597,7 @@ private:
 
     static inline const Statics::Registration staticsRegistration_{"GUIControls", &GUIControls::ResetStatics, nullptr};
 
+    bool didHitMotor_ = false;
     platform::Log::Handle logHandle_ = 0;
     platform::StateRegistry::Scoped stateReg_;
     bool reloadRequested_ = false;

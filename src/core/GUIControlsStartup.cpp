@@ -59,6 +59,7 @@ constexpr GUIControls::StartUpStep kStartUpSteps[] = {
     &GUIControls::ResetKillReward,
     &GUIControls::FillWeaponStore,
     &GUIControls::EnableMotorSteps,
+    &GUIControls::ResetHelicopter,
     &GUIControls::RestoreTextureResolution,
     &GUIControls::RestoreSteering,
     &GUIControls::StopOceanDrain,

@@ -76,6 +76,7 @@ void GUIControls::LevelUp() {
     SetGameTimeScale(0);
     if (LevelUpDialog) LevelUpDialog->SetActive(true);
     LevelUpReward = total;
+    if (LevelUp2X && !onOffer) LevelUp2X->SetInteractable(true);  // a new offer may be doubled once
     if (LevelUpRewardText) LevelUpRewardText->text = "Reward: $" + std::to_string(LevelUpReward);
     for (int i = 0; i < risen; ++i) {
         SendEvent("LevelUp", LevelUpDictionary, "CurrentLevel", PlayerLevel);

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
 
@@ -53,7 +54,14 @@ void GUIControls::OnMissionCompleted2XClick() {}
 void GUIControls::OnRaceVideoYesClick() {}
 void GUIControls::OnWatchedVideo(int Restart) {}
 void GUIControls::OnWatchedMissionVideo() {}
-void GUIControls::OnWatchedLevelUpVideo() {}
+// Doubles what the dialog offers: after a multiple level-up that is every level's reward. The
+// double button goes off, so the reward doubles once.
+void GUIControls::OnWatchedLevelUpVideo() {
+    LevelUpReward = AddSaturated(LevelUpReward, LevelUpReward);
+    if (LevelUpRewardText) LevelUpRewardText->text = "Reward: " + std::to_string(LevelUpReward);
+    if (LevelUp2X) LevelUp2X->SetInteractable(false);
+    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+}
 void GUIControls::OnWatchedGameOverVideo() {}
 
 // ---- Start-up steps ----

@@ -6,6 +6,7 @@
 #include "player/CameraControls.h"
 #include "player/ControlScript.h"
 #include "player/ThirdPersonCharacter.h"
+#include "vehicles/MotorInput.h"
 #include "vehicles/VehicleInputButtons.h"
 
 void GUIControls::OnJumpButtonClick() {
@@ -20,8 +21,15 @@ void GUIControls::ResetInputs() {
 }
 
 void GUIControls::SetInputButtons(int CarInput) {
-    // The motorbike's own buttons come with the motorbike; until then only the car's switch.
     ::SetInputButtons(Canvas.get(), CarInput != 0);
+    if (!Canvas) return;
+    // One set shows at a time: the car's pedals and arrows, or the motorbike's four buttons.
+    for (VehicleInputButton* b : Canvas->GetComponentsInChildren<VehicleInputButton>(true))
+        b->gameObject().SetActive(CarInput != 0);
+    for (MotorInput* m : Canvas->GetComponentsInChildren<MotorInput>(true)) {
+        m->gameObject().SetActive(CarInput == 0);
+        m->SetEnabled(CarInput == 0);
+    }
 }
 
 // ---- Start-up steps ----

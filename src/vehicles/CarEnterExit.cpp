@@ -33,9 +33,6 @@ SceneObject* ParentOf(const platform::Collider& c) {
     return p ? &p->gameObject() : nullptr;
 }
 
-// How far the story missions have got (the helicopter opens after the ninth).
-int StoryMissionPosition() { return CompleteMissions::CurrentMission; }
-
 bool Exploded(const SceneObject& vehicle) {
     const CarScript* car = vehicle.GetComponentInParent<CarScript>();
     return car && car->DidExplode;
@@ -109,7 +106,7 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     } else if (name == "BombZone") {
         InBombZone = StartTextCountdown = true;
     } else if (name == "HelicopterArea") {
-        if (StoryMissionPosition() > 6) {
+        if (GUIControls::HelicopterUnlocked()) {
             HelicopterAreaEntered = true;
             if (GUIControls* hub = GUIControls::Find()) hub->SetEnterExitButton(true);
         } else if (HelicopterText) {

@@ -91,6 +91,7 @@ void GUIControls::PublishCarEntryState(platform::StateNode& s) const {
     s.Set("SetExitPlayer", SetExitPlayer);
     s.Set("SetExitPlayerX", SetExitPlayerX);
     s.Set("EnterPosRotation", EnterPosRotation);
+    PublishMotorState(s);
     s.Set("SwitchCarButtonShown", SwitchCarButton && SwitchCarButton->GetComponent<platform::Image>() &&
                                       SwitchCarButton->GetComponent<platform::Image>()->enabled());
 }
@@ -109,6 +110,11 @@ void GUIControls::OnSwitchCarClick() {
     }
     DidResetAim = false;
     SceneObject* v = CurrentPlayer.get();
+    // Motorbikes have a branch of their own (vehicles/GUIControlsMotor.cpp).
+    if (v && v->CompareTag("Motor")) {
+        if (MotorSwitchClick()) PlayClick();
+        return;
+    }
     if (v && !v->CompareTag("Motor") && v != Player.get()) {
         const bool helicopter = v->name() == "Helicopter";
         const CarScript* car = v->GetComponent<CarScript>();
@@ -128,6 +134,7 @@ void GUIControls::OnSwitchCarClick() {
                 StartCarEntry();
             }
         }
+        if (helicopter) HelicopterSwitchClick();
         // Skid marks as wide as this vehicle's tyres.
         if (auto* marks = scene().FindObjectOfType<SkidmarkManager>()) {
             const WheelSkidmarks* w = v->GetComponentInChildren<WheelSkidmarks>(true);
@@ -321,7 +328,8 @@ void GUIControls::SetInEnterPos() {
             if (CarDoor) SetDoorYaw(*CarDoor, 0);
             CarDoorRotation = 0;
             CarEnterExit::EnterCar = false;
-            DriveCar();
+            if (EnterHelicopter) FlyHelicopter();
+            else DriveCar();
             EnterCar = false;
             StartEnterCarTimer = false;
             EnterCarTimer = 7;
@@ -331,16 +339,20 @@ void GUIControls::SetInEnterPos() {
     // 3. The door, from 0.4 s after reaching it.
     if (!RotateCarDoor || AnimationTimer <= 1.4f || !CarDoor || !CarDoorHandle) return;
     KeepYawOnly(pt);
+    // The helicopter's door swings wider.
+    const float doorOpen = EnterHelicopter ? 70.0f : 40.0f, doorAim = EnterHelicopter ? 80.0f : 50.0f;
     if (!DidRotateCarDoor) {
-        if (DoorYaw(*CarDoor) < 40) {
-            CarDoorRotation = Mathf::LerpUnclamped(CarDoorRotation, 50, dt * 3);
+        if (DoorYaw(*CarDoor) < doorOpen) {
+            CarDoorRotation = Mathf::LerpUnclamped(CarDoorRotation, doorAim, dt * 3);
             SetDoorYaw(*CarDoor, CarDoorRotation);
         }
         if (PlayerC && PlayerC->capsule && PlayerC->capsule->enabled()) {
             PlayerC->capsule->SetEnabled(false);
             if (PlayerC->Rigid) PlayerC->Rigid->SetUseGravity(false);
         }
-        if (CarDoorRotation > 20 && PlayerCamera) {
+        if (CarDoorRotation > 20 && PlayerCamera && EnterHelicopter) {
+            SetHelicopterCamera();
+        } else if (CarDoorRotation > 20 && PlayerCamera) {
             auto* orbit = PlayerCamera->gameObject().GetComponent<CameraOrbit>();
             if (orbit && orbit->isActiveAndEnabled()) {
                 if (CarCamera) CarCamera->SetEnabled(true);
@@ -349,7 +361,7 @@ void GUIControls::SetInEnterPos() {
                 SetEnterPosY = true;
             }
         }
-        if (DoorYaw(*CarDoor) >= 40) {
+        if (DoorYaw(*CarDoor) >= doorOpen) {
             CarEnterExit::EnterCar = false;
             DidRotateCarDoor = true;
             StartCarDoorTimer = true;
@@ -364,7 +376,8 @@ void GUIControls::SetInEnterPos() {
             }
             if (CarDoorRotation <= 0) {
                 SetDoorYaw(*CarDoor, 0);
-                DriveCar();
+                if (EnterHelicopter) FlyHelicopter();
+                else DriveCar();
                 if (CarDoorAudio && CarDoorSound2) CarDoorAudio->PlayOneShot(CarDoorSound2);
                 EnterCar = false;
                 return;

@@ -258,13 +258,13 @@ void GUIControls::OnExitCar() {
     if (ExitCarTimer <= 0.5f && speed <= kStandstill) {
         if (TotalColliders <= 2 && !helicopter) {
             SetExitPlayer = true;
-            ExitCar1();
+            LeaveVehicle();
             ExitCar = false;
             return;
         }
         if (GetEnterColliderPosX() < 0.4f) {
             SetExitPlayer = SetExitPlayerX = true;
-            ExitCar1();
+            LeaveVehicle();
             ExitCar = false;
             return;
         }
@@ -294,9 +294,9 @@ void GUIControls::OnExitCar() {
             CarDoorRotation = 0;
             StartCarDoorTimer = false;
         }
-        if (ExitVelocityTimer >= 3) {
+        if (ExitVelocityTimer >= 3 || (helicopter && GetEnterColliderPosY() > 0.5f)) {
             SetExitPlayer = true;
-            ExitCar1();
+            LeaveVehicle();
             ExitCar = false;
             return;
         }
@@ -330,7 +330,7 @@ void GUIControls::OnExitCar() {
             }
             if (CarDoorRotation <= 0) {
                 SetExitPlayer = false;
-                ExitCar1();
+                LeaveVehicle();
                 if (CarDoorAudio && CarDoorSound2) CarDoorAudio->PlayOneShot(CarDoorSound2);
                 if (PlayerAnimator) {
                     PlayerAnimator->SetBool("ExitCar", true);

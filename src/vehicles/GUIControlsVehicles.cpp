@@ -1,4 +1,4 @@
-// Motorbike mount and dismount on the hub. Minimal for now: the motorbike feature fills these in.
+// The hub's vehicle start-up steps.
 #include "core/GUIControls.h"
 #include "core/SaveKeys.h"
 #include "platform/render/Camera.h"
@@ -9,9 +9,6 @@
 #include "vehicles/VehicleCamera.h"
 #include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
-
-void GUIControls::OnEnterMotor() {}
-void GUIControls::OnExitMotor() {}
 
 // ---- Start-up steps ----
 

@@ -1,10 +1,14 @@
 #include "vehicles/VehicleState.h"
 
+#include "core/GUIControls.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/StateNode.h"
 #include "vehicles/CarScript.h"
+#include "vehicles/HelicopterControls.h"
+#include "vehicles/MotorScript.h"
 #include "vehicles/VehicleController.h"
 #include "world/SeekSteer.h"
 
@@ -45,6 +49,33 @@ void PublishVehicleBehaviours(const platform::SceneObject& vehicle, platform::St
         n.Set("steerInput", ctl->steerInput);
         n.Set("handbrake", ctl->handbrake);
         n.Set("groundedWheels", ctl->groundedWheels());
+    }
+    if (const auto* bike = vehicle.GetComponent<MotorScript>()) {
+        platform::StateNode& n = into.Child("MotorScript");
+        n.Set("Velocity", bike->Velocity);
+        n.Set("CurrentGear", bike->CurrentGear);
+        n.Set("Lean", bike->Lean);
+        n.Set("Roll", vehicle.transform().eulerAngles().z);
+        n.Set("InputV", bike->InputV);
+        n.Set("InputH", bike->InputH);
+        n.Set("PlayerMotor", bike->PlayerMotor);
+        n.Set("ExitMotor", bike->ExitMotor);
+        n.Set("Totals", bike->Totals);
+        n.Set("DidExplode", bike->DidExplode);
+        n.Set("Spawned", bike->Spawned);
+    }
+    if (const auto* heli = vehicle.GetComponent<HelicopterControls>()) {
+        platform::StateNode& n = into.Child("HelicopterControls");
+        n.Set("enabled", heli->enabled());
+        n.Set("rotor_Velocity", HelicopterControls::rotor_Velocity);
+        n.Set("HoverSpeed", heli->HoverSpeed());
+        n.Set("height", vehicle.transform().position().y);
+        n.Set("FlyingHelicopter", GUIControls::FlyingHelicopter);
+        n.Set("HorizontalMobileInput", heli->HorizontalMobileInput);
+        n.Set("VerticalMobileInput", heli->VerticalMobileInput);
+        n.Set("MissilesFired", heli->MissilesFired);
+        n.Set("SetOceanVelocity", heli->SetOceanVelocity);
+        n.Set("Yaw", vehicle.transform().eulerAngles().y);
     }
     if (const auto* driver = vehicle.GetComponent<SeekSteer>()) {
         platform::StateNode& n = into.Child("SeekSteer");

@@ -290,8 +290,11 @@ void SeekSteer::StartBodyCountdown(float seconds) {
     if (CarScript1) {
         CarScript1->StartDriveTimer = true;
         CarScript1->DriveTimer = seconds;
+    } else if (MotorScript1) {
+        MotorScript1->StartDriveTimer = true;
+        MotorScript1->DriveTimer = seconds;
     } else {
-        // A vehicle without a car body (a bike before its own body drives it) counts down here.
+        // A vehicle without a body of its own counts down here.
         ownCountdown_ = true;
         ownTimer_ = seconds;
     }
@@ -299,6 +302,7 @@ void SeekSteer::StartBodyCountdown(float seconds) {
 
 bool SeekSteer::BodyCountdownRunning() const {
     if (CarScript1) return CarScript1->StartDriveTimer;
+    if (MotorScript1) return MotorScript1->StartDriveTimer;
     return ownCountdown_;
 }
 

@@ -57,6 +57,10 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "StartVehicleSpots", "StartVehicle0", -30, 30, 90);
     Add(city, "StartVehicleSpots", "StartVehicle1", -30, 22, 90);
     Add(city, "StartVehicleSpots", "StartVehicle2", -30, 4, 90);
+    // Motorbikes parked at the plaza's kerb, a few steps from the start.
+    Add(city, "MotorbikeSpots", "ParkedMotorbike0", -40, 34, 90);
+    Add(city, "MotorbikeSpots", "ParkedMotorbike1", -40, 37, 90);
+    Add(city, "MotorbikeSpots", "ParkedMotorbike2", -22, -6, 180);
     // Cars parked at the kerbs of the avenue east of the plaza (x = 0, kerbs at x = -6 and 6).
     Add(city, "ParkedCarSpots", "ParkedCar0", 4.9f, -8, 0);
     Add(city, "ParkedCarSpots", "ParkedCar1", 4.9f, 40, 0);

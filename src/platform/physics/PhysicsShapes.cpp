@@ -270,6 +270,10 @@ void PhysicsWorld::Impl::ApplyConstraints(BodySlot& b) {
                    c & RC::FreezeRotationZ ? 0.f : 1.0f / in.z);
     body.setInvInertiaDiagLocal(invI);
     body.updateInertiaTensor();
+    // The implicit gyroscopic term divides by the inertia: with an axis frozen (no inverse
+    // inertia) it feeds spin into that axis and blows up, so a partly frozen body goes without it.
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags((c & RC::FreezeRotation) ? (body.getFlags() & ~gyro) : (body.getFlags() | gyro));
     bool allFrozen = (c & RC::FreezeRotation) == RC::FreezeRotation;
     body.setAngularFactor(allFrozen ? 0.f : 1.f);
     body.setAngularVelocity(FreezeAngular(b, body.getAngularVelocity()));
