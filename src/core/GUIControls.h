@@ -552,6 +552,7 @@ public:
     Ref<platform::Transform> ExitMotorPos;
     float ExitMotorTimer = 0;
     Ref<platform::Image> DriftButton;           // the car's drift button
+    float CarCameraCenter = 0.7f;               // the vehicle camera's aim height before the ride
     bool DidHitMotor() const { return didHitMotor_; }  // the player was thrown off
     void SetDidHitMotor(bool v) { didHitMotor_ = v; }
     bool MotorSwitchClick();  // false: no click sound (a rider is being pulled off)

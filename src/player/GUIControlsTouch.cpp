@@ -7,6 +7,7 @@
 #include "player/ControlScript.h"
 #include "player/ThirdPersonCharacter.h"
 #include "vehicles/MotorInput.h"
+#include "vehicles/MotorScript.h"
 #include "vehicles/VehicleInputButtons.h"
 
 void GUIControls::OnJumpButtonClick() {
@@ -26,9 +27,11 @@ void GUIControls::SetInputButtons(int CarInput) {
     // One set shows at a time: the car's pedals and arrows, or the motorbike's four buttons.
     for (VehicleInputButton* b : Canvas->GetComponentsInChildren<VehicleInputButton>(true))
         b->gameObject().SetActive(CarInput != 0);
+    // "Left" and "Right" only with the buttons steering; with stick steering the stick shows.
     for (MotorInput* m : Canvas->GetComponentsInChildren<MotorInput>(true)) {
-        m->gameObject().SetActive(CarInput == 0);
-        m->SetEnabled(CarInput == 0);
+        const bool show = CarInput == 0 && (m->AxisInt <= 1 || MotorScript::KeyTurning);
+        m->gameObject().SetActive(show);
+        m->SetEnabled(show);
     }
 }
 

@@ -57,6 +57,9 @@ float HorizontalDistance(const Vector3& a, const Vector3& b) {
     return d.magnitude();
 }
 
+// Metres above the bike's origin the vehicle camera aims at while riding.
+constexpr float kBikeCameraCenter = 1.35f;
+
 void EnableBehaviours(SceneObject& player, bool on) {
     for (platform::Behaviour* b : player.GetComponents<platform::Behaviour>()) b->SetEnabled(on);
 }
@@ -277,6 +280,10 @@ void GUIControls::EnterMotor1() {
     }
     if (CarCamera) {
         CarCamera->playerCar = &bike->transform();
+        // Aimed over the rider's shoulders: a bike's short presets look past the rider, not
+        // into the rider's back.
+        CarCameraCenter = CarCamera->targetCenter;
+        CarCamera->targetCenter = kBikeCameraCenter;
         CarCamera->MotorCamera = true;
         CarCamera->SetEnabled(true);
     }
@@ -459,7 +466,10 @@ void GUIControls::ExitMotor1() {
         m->PlayerMotor = false;
         m->SetEnabled(true);
     }
-    if (CarCamera) CarCamera->MotorCamera = false;
+    if (CarCamera) {
+        CarCamera->MotorCamera = false;
+        if (CarCamera->targetCenter == kBikeCameraCenter) CarCamera->targetCenter = CarCameraCenter;
+    }
     VehicleCamera::MotorPlayer = false;
     // 9.
     if (RifleSlider) RifleSlider->SetActive(false);

@@ -24,6 +24,7 @@
 #include "vehicles/CarScript.h"
 #include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
+#include "world/SetWaypoints.h"
 
 using platform::SceneObject;
 using platform::Vector3;
@@ -262,6 +263,20 @@ TEST_F(CarBodyTest, SinkingCarDragsByDepthAndDrainsThePlayerEvenWithoutLift) {
         EXPECT_TRUE(GUIControls::SetOceanTotals) << "no drowning drain, lift " << lift;
         GUIControls::SetOceanTotals = false;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarBodyTest, SetUpToolWiresABodyToItsChildren) {
+    CarScript& body = Start();
+    body.Fire1 = body.Fire2 = nullptr;
+    body.Bomb = nullptr;
+    body.CarCollider = body.CarDoor = nullptr;
+    SetWaypoints::SetOther1(body);
+    EXPECT_TRUE(body.Fire1 && body.Fire2 && body.Bomb && body.Rigid && body.CarCollider && body.CarDoor);
+    EXPECT_FALSE(body.Bomb->gameObject().activeSelf());
 }
 
 }  // namespace
