@@ -123,6 +123,7 @@ struct SceneRenderer::Impl {
     Sun sun;
     Matrix4x4 lightViewProj;
     int shadowMode = 0;
+    std::unordered_map<const Material*, float> nearestOfMaterial;  // scratch of DrawItems
     float shadowStrength = 1, shadowBias = 0, shadowNormalOffset = 0, shadowTexel = 0;
     float shadowFadeStart = 0, shadowFadeEnd = 0;
 
@@ -579,8 +580,22 @@ void SceneRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
 void SceneRenderer::Impl::DrawItems(std::vector<Item>& items, GlShader& shader, bool group, bool shadowPass) {
     if (items.empty()) return;
     if (group) {
-        std::sort(items.begin(), items.end(), [shadowPass](const Item& a, const Item& b) {
-            if (!shadowPass && a.material != b.material) return a.material < b.material;
+        // Materials in queue order, then nearest first (by their nearest piece): covering
+        // surfaces go down before what they cover, which the depth test then skips unshaded.
+        nearestOfMaterial.clear();
+        if (!shadowPass)
+            for (const Item& it : items) {
+                auto [pos, fresh] = nearestOfMaterial.emplace(it.material, it.distance);
+                if (!fresh) pos->second = std::min(pos->second, it.distance);
+            }
+        std::sort(items.begin(), items.end(), [this, shadowPass](const Item& a, const Item& b) {
+            if (!shadowPass && a.material != b.material) {
+                if (a.material->renderQueue != b.material->renderQueue)
+                    return a.material->renderQueue < b.material->renderQueue;
+                const float na = nearestOfMaterial[a.material], nb = nearestOfMaterial[b.material];
+                if (na != nb) return na < nb;
+                return a.material < b.material;
+            }
             if (!shadowPass && a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.submesh != b.submesh) return a.submesh < b.submesh;

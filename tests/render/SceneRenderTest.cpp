@@ -136,6 +136,29 @@ TEST_F(RenderTest, FogHidesFarGeometryAndLayerCullDistancesDropIt) {
     EXPECT_TRUE(IsRed(AtWorld(cam, {40, 1, 280})));
 }
 
+// Opaque materials go down in queue order: a ground in a later queue is drawn after what lies
+// on it (here exactly on it, where the later draw shows), whichever was made first and whatever
+// the distances say.
+TEST_F(RenderTest, LaterRenderQueueDrawsAfterTheDefaultOne) {
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst);
+        Load([groundFirst](Scene& s) {
+            AddCamera(s, {0, 6, -6}, {0, 0, 0});
+            AddSun(s, {0.2f, -1, 0.3f}, LightShadows::None);
+            auto ground = Mat("Ground", Color::red());
+            ground->renderQueue = 2010;
+            auto make = [&](const char* name, std::shared_ptr<Material> m) {
+                Primitives::CreateObject(s, PrimitiveType::Plane, name, std::move(m));
+            };
+            if (groundFirst) make("Ground", ground);
+            make("Road", Mat("Road", Color::green()));
+            if (!groundFirst) make("Ground", ground);
+        });
+        ASSERT_TRUE(Draw("render_queue"));
+        EXPECT_TRUE(IsRed(AtWorld(*Camera::main(), {0, 0, 0})));
+    }
+}
+
 TEST_F(RenderTest, MaterialBatchingDrawsTheSamePictureInFewerCalls) {
     Load([](Scene& s) {
         AddCamera(s, {0, 12, -14}, {0, 0, 0});

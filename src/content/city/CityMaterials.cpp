@@ -93,6 +93,8 @@ CityMaterials CityMaterials::Create() {
     CityMaterials m;
     m.terrain = Make("Terrain", Color::white(), 0.05f);
     m.terrain->mainTexture = Grain("TerrainGrain", 0.18f, 11);
+    // Roads, pavements and the plaza lie on it: drawn after them, it is shaded only where seen.
+    m.terrain->renderQueue = 2010;
     m.asphalt = Make("Asphalt", Color(0.25f, 0.25f, 0.27f), 0.15f);
     m.asphalt->mainTexture = Grain("AsphaltGrain", 0.22f, 23);
     m.marking = Make("RoadMarking", Color::white(), 0.2f);

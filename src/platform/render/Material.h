@@ -33,6 +33,9 @@ public:
     float smoothness = 0.1f;
     // Drawn from both sides (thin planes, glass).
     bool doubleSided = false;
+    // Opaque draw order: lower queues first (2000, geometry, by default). Ground that lies
+    // under most of the rest goes later, so what covers it hides it before it is shaded.
+    int renderQueue = 2000;
 
     bool unlit() const;
     bool transparent() const;
