@@ -210,6 +210,34 @@ std::vector<Mode> Modes() {
                      }
                  }});
     modes.push_back(std::move(car));
+
+    // Onto the parked motorbike at the plaza's kerb, then the riding buttons, and now and then
+    // off and back on.
+    Mode bike{"riding", "Riding",
+              [](Gen& g) {
+                  g.Line("frames 3");
+                  g.Line("tap Play");
+                  g.Frames(90);
+                  g.Line("goto MotorArea");
+                  g.Frames(30);
+                  g.Line("tap SwitchCarButton");
+                  g.Frames(240);
+              },
+              CommonActions()};
+    auto& r = bike.actions;
+    r.push_back({"drive", 5, [](Gen& g) { g.Toggle("Drive"); }});
+    r.push_back({"stop", 2, [](Gen& g) { g.Toggle("Stop"); }});
+    r.push_back({"off and on", 1, [](Gen& g) {
+                     g.ReleaseAll();
+                     for (int i = 0; i < 2; ++i) {
+                         Tap(g, "SwitchCarButton");
+                         for (int second = 0; second < 6; ++second) {
+                             g.Frames(60);
+                             g.Line("state");
+                         }
+                     }
+                 }});
+    modes.push_back(std::move(bike));
     return modes;
 }
 
