@@ -35,7 +35,7 @@ bool* OwnHouses[] = {&SaveGameScript::OwnHouse1, &SaveGameScript::OwnHouse2, &Sa
 bool* OwnCars[] = {&SaveGameScript::OwnCar1, &SaveGameScript::OwnCar2, &SaveGameScript::OwnCar3};
 bool* BoughtCars[] = {&SaveGameScript::BoughtCar1, &SaveGameScript::BoughtCar2, &SaveGameScript::BoughtCar3};
 
-std::string Dollars(int price) { return "$" + std::to_string(price); }
+std::string Dollars(int price) { return std::string("$").append(std::to_string(price)); }
 std::string HouseDialogText(int house) {
     return "Buy this building\nfor " + Dollars(SaveGameScript::kHousePrices[house - 1]) + "?";
 }

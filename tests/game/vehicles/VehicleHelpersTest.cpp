@@ -18,7 +18,7 @@ protected:
             auto& v = s.CreateObject("Vehicle");
             auto* r = v.AddComponent<RotateWheels>();
             platform::Ref<platform::Transform>* slots[] = {&r->Wheel1, &r->Wheel2, &r->Wheel3, &r->Wheel4};
-            for (int i = 0; i < 4; ++i) *slots[i] = &s.CreateObject("W" + std::to_string(i), &v.transform()).transform();
+            for (int i = 0; i < 4; ++i) *slots[i] = &s.CreateObject(std::string("W").append(std::to_string(i)), &v.transform()).transform();
             r->Motor = motor;
             r->Motor2 = motor2;
             r->InvertRotation = invert;
