@@ -218,6 +218,7 @@ wait or frames.
   look DX DY                             drag the look area by (DX, DY) pixels within one frame
   key down K | key up K
   teleport X Y Z                         move the object named Player
+  log message|warning|error TEXT         log TEXT as the game would (an error opens the bug report)
   state                                  print the state as one JSON line
   expect PATH OP VALUE                   OP: == != < <= > >=; PATH dotted (position.1, dialogs.length);
                                          VALUE a number, true/false or a string ("quoted", \\n a line break, or bare);

@@ -183,6 +183,18 @@ public:
                            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
             return true;
         }
+        if (cmd == "log") {
+            static const char* const kinds[] = {"message", "warning", "error"};
+            c_.op = ScriptOp::Log;
+            c_.id = -1;
+            for (int i = 0; i < 3; ++i)
+                if (w_.size() >= 2 && w_[1].text == kinds[i]) c_.id = i;
+            if (c_.id < 0) return Fail(error, "expects 'log message|warning|error TEXT'");
+            what_ = "log " + w_[1].text;
+            if (w_.size() < 3) return Fail(error, "needs a text");
+            c_.name = Join(w_, 2);
+            return true;
+        }
         if (cmd == "teleport") {
             c_.op = ScriptOp::Teleport;
             return Args(3, error) && Number(1, c_.x, error) && Number(2, c_.y, error) && Number(3, c_.z, error);

@@ -29,6 +29,7 @@ enum class ScriptOp {
     Goto,          // name, x/y/z offset in the object's frame
     Face,          // name
     Spawn,         // name = kind, x/y/z position, yaw
+    Log,           // id = 0 message, 1 warning, 2 error; name = text
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };

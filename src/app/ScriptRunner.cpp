@@ -1,4 +1,5 @@
 #include "app/ScriptRunner.h"
+#include "platform/services/Log.h"
 
 #include "app/ScriptSetup.h"
 #include <algorithm>
@@ -276,6 +277,17 @@ int ScriptRunner::Run(const Script& script, std::ostream& out, std::ostream& err
                 const bool down = c.op == ScriptOp::KeyDown;
                 Queue(framesRun_, line, [key, down](std::string&) {
                     Input::FeedKey(key, down);
+                    return true;
+                });
+                break;
+            }
+            case ScriptOp::Log: {
+                const std::string text = c.name;
+                const int kind = c.id;
+                Queue(framesRun_, line, [text, kind](std::string&) {
+                    if (kind == 2) platform::Log::Error(text);
+                    else if (kind == 1) platform::Log::Warning(text);
+                    else platform::Log::Message(text);
                     return true;
                 });
                 break;

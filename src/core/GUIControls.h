@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -450,6 +451,14 @@ public:
                    platform::FieldValue value);
     void LogEvent(const std::string& condition, const std::string& stackTrace, platform::LogType type);
     void BugRestartStep();
+    // The report in the making: the snapshot in insertion order (BugReportDicionary holds the
+    // same values for the event), the message and error text, and the player's input before it.
+    std::vector<std::pair<std::string, platform::FieldValue>> BugReportFields;
+    std::string BugReportMessage, BugReportError, BugReportScript;
+    void CreateReport(const std::string& error, const std::string& trace);
+    void UpdateBugReport(const std::string& key, platform::FieldValue value);
+    void OnBugReportYesClick();
+    void OnBugReportXClick();
 
     // ---- Camera and touch controls (player/GUIControlsCamera.cpp, player/GUIControlsTouch.cpp) ----
     void OnChangeCamClick();

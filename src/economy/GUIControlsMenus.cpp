@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
+#include "missions/CompleteMissions.h"
 #include "player/CameraControls.h"
 #include "player/CameraOrbit.h"
 #include "vehicles/VehicleController.h"
@@ -120,6 +121,7 @@ void GUIControls::OnPauseRestartClick() {
     GamePaused = false;
     platform::SceneManager::ReloadActiveScene();
     platform::AudioListener::pause = false;
+    CompleteMissions::MissionsCompleting = false;
     PlayClick();
 }
 
@@ -216,8 +218,10 @@ void GUIControls::OnShadowsSliderClick(float value) {
     Prefs().SetFloat(SaveKeys::ShadowDistance, value);
 }
 
+// The camera slider lives on the settings page: it stores only while that page is shown, so the
+// value start-up puts on it is not stored again.
 void GUIControls::OnSliderClick(float value) {
-    if (!Graphics || !Graphics->activeInHierarchy()) return;
+    if (!Settings || !Settings->activeInHierarchy()) return;
     Prefs().SetFloat(SaveKeys::CameraVelocity, value);
     CameraControls::CameraVelocity = value;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/InputLog.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ Vector2 OnScreen(Vector2 p) {
 }  // namespace
 
 void Input::FeedTouchDown(int id, Vector2 p) {
+    InputLog::RecordTouchDown(id, p);
     p = OnScreen(p);
     for (auto& f : fingers_)
         if (f.id == id && !f.upFed) {
@@ -29,12 +31,14 @@ void Input::FeedTouchDown(int id, Vector2 p) {
 }
 
 void Input::FeedTouchMove(int id, Vector2 p) {
+    InputLog::RecordTouchMove(id, p);
     p = OnScreen(p);
     for (auto& f : fingers_)
         if (f.id == id && !f.upFed) f.pos = p;
 }
 
 void Input::FeedTouchUp(int id) {
+    InputLog::RecordTouchUp(id);
     for (auto& f : fingers_)
         if (f.id == id) f.upFed = true;
 }
@@ -53,6 +57,7 @@ const Input::Key* Input::FindKey(const std::vector<Key>& list, const std::string
 }
 
 void Input::FeedKey(const std::string& key, bool down) {
+    InputLog::RecordKey(key, down);
     Key& k = KeyState(keys_, key);
     if (down && !k.held) k.pressedSinceFrame = true;
     if (!down && k.held) k.releasedSinceFrame = true;
@@ -147,6 +152,7 @@ void Input::EndFrame() {
 }
 
 void Input::Reset() {
+    InputLog::Clear();
     fingers_.clear();
     touches_.clear();
     keys_.clear();

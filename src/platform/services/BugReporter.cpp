@@ -70,32 +70,53 @@ std::filesystem::path BugReporter::Send(const BugReport& report) {
                 },
                 value);
         }
-        const nlohmann::ordered_json record = {{"title", report.title},
-                                               {"description", report.description},
-                                               {"time", detail::UtcTimestamp()},
-                                               {"fields", fields}};
-        const std::string text =
-            record.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-
         std::error_code ec;
         std::filesystem::create_directories(directory_, ec);
         std::filesystem::path file;
         std::string error;
         int fd = -1;
+        int number = 0;
         // O_EXCL: another process may have taken the number meanwhile; then try the next one.
         for (int n = HighestReportNumber(directory_) + 1, tries = 0; fd < 0 && tries < 1000; ++n, ++tries) {
             file = directory_ / ("report-" + std::to_string(n) + ".json");
             fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            number = n;
             if (fd < 0 && errno != EEXIST) break;
         }
+        std::filesystem::path scriptFile;
+        if (fd >= 0 && !report.script.empty()) {
+            scriptFile = directory_ / ("report-" + std::to_string(number) + ".script");
+            const int sfd = ::open(scriptFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            bool ok = sfd >= 0;
+            if (ok) {
+                ok = ::write(sfd, report.script.data(), report.script.size()) ==
+                     static_cast<ssize_t>(report.script.size());
+                ::close(sfd);
+            }
+            if (!ok) {
+                error = "its input script " + scriptFile.string() + " cannot be written: " + std::strerror(errno);
+                ::unlink(scriptFile.c_str());
+            }
+        }
+        nlohmann::ordered_json record = {{"title", report.title},
+                                         {"description", report.description},
+                                         {"time", detail::UtcTimestamp()},
+                                         {"fields", fields}};
+        if (!scriptFile.empty()) record["script"] = scriptFile.filename().string();
+        const std::string text =
+            record.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
         if (fd < 0) {
             error = std::strerror(errno);
         } else {
-            const ssize_t n = ::write(fd, text.data(), text.size());
-            if (n != static_cast<ssize_t>(text.size())) error = n < 0 ? std::strerror(errno) : "short write (disk full?)";
+            const ssize_t n = error.empty() ? ::write(fd, text.data(), text.size()) : 0;
+            if (error.empty() && n != static_cast<ssize_t>(text.size()))
+                error = n < 0 ? std::strerror(errno) : "short write (disk full?)";
             ::close(fd);
             // A cut-off report would be read later as a broken one: leave none.
-            if (!error.empty()) ::unlink(file.c_str());
+            if (!error.empty()) {
+                ::unlink(file.c_str());
+                if (!scriptFile.empty()) ::unlink(scriptFile.c_str());
+            }
         }
         if (error.empty()) {
             written = file;

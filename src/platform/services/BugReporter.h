@@ -15,6 +15,9 @@ struct BugReport {
     std::string description;
     // Snapshot of the state when it happened, written in this order.
     std::vector<std::pair<std::string, FieldValue>> fields;
+    // When not empty: written beside the report as `report-<n>.script`, and its file name is
+    // the report's "script" entry.
+    std::string script = {};
 };
 
 // Writes each report as `bugreports/report-<n>.json` in the data directory, n counting up from 1
