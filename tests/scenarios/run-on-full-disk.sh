@@ -13,6 +13,9 @@ cat "$err" >&2
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status" >&2; exit 1; }
 warnings=$(grep -c '^Warning: Preferences file .*settings are kept in memory' "$err")
 [ "$warnings" -eq 1 ] || { echo "FAIL: $warnings warnings that the settings cannot be stored, want 1" >&2; exit 1; }
+# Every other service that finds the disk full (analytics, bug reports) keeps quiet after that one.
+all=$(grep -c '^Warning:' "$err")
+[ "$all" -eq 1 ] || { echo "FAIL: $all warnings, want only the one that the game cannot store" >&2; exit 1; }
 if grep -q -e '^Error' -e '^Exception' -e 'Sanitizer' -e 'runtime error' "$err"; then
     echo "FAIL: an error or a sanitizer report" >&2
     exit 1

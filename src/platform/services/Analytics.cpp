@@ -88,7 +88,7 @@ void Analytics::CustomEvent(std::string_view name, const FieldMap& fields) {
         }
     }
     // Outside the lock: a log listener may send an event itself.
-    if (!warning.empty()) Log::Warning(warning);
+    if (!warning.empty()) Log::StorageWarning(warning);
 }
 
 std::vector<AnalyticsEvent> Analytics::Events() const {

@@ -124,7 +124,7 @@ std::filesystem::path BugReporter::Send(const BugReport& report) {
             warning = "Bug report " + file.string() + " cannot be written: " + error;
         }
     }
-    if (!warning.empty()) Log::Warning(warning);
+    if (!warning.empty()) Log::StorageWarning(warning);
     return written;
 }
 

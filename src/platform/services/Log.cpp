@@ -72,6 +72,15 @@ void Log::Exception(std::string_view message, std::string_view trace) {
 }
 void Log::Assert(std::string_view message) { Write(LogType::Assert, message); }
 
+namespace {
+std::atomic<bool> storageWarned{false};
+}
+
+void Log::StorageWarning(std::string_view message) {
+    Write(storageWarned.exchange(true) ? LogType::Log : LogType::Warning, message);
+}
+void Log::ResetStorageWarning() { storageWarned = false; }
+
 void Log::Write(LogType type, std::string_view message, std::string_view trace) {
     LogState& state = State();
     if (state.print.load(std::memory_order_relaxed)) Print(type, message, trace);

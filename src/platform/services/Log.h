@@ -27,6 +27,11 @@ class Log {
     static void Exception(std::string_view message, std::string_view trace = {});
     static void Assert(std::string_view message);
     static void Write(LogType type, std::string_view message, std::string_view trace = {});
+    // A file the game cannot write (a full disk, most often). The player hears of it once per
+    // process; later failures, usually the same disk seen by another service, go out as plain
+    // messages so that they stay in the log without repeating the warning.
+    static void StorageWarning(std::string_view message);
+    static void ResetStorageWarning();  // tests
 
     // A listener added while a message is being dispatched first hears the next message; one removed
     // during dispatch is not called again, even for the message in flight.

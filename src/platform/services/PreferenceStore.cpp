@@ -444,7 +444,7 @@ struct PreferenceStore::Impl {
     void WarnUnsaved(const std::filesystem::path& lost, const std::string& why) {
         unsaved = lost;
         // A warning, not an error: an error opens the bug-report dialog, and nothing is broken.
-        Log::Warning("Preferences file " + lost.string() + ": " + why +
+        Log::StorageWarning("Preferences file " + lost.string() + ": " + why +
                      "; settings are kept in memory until the game closes");
     }
 

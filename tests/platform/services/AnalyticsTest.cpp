@@ -81,6 +81,24 @@ TEST(Analytics, UnwritableFileWarnsOnceAndKeepsRecording) {
     EXPECT_NE(log.warnings()[0].find((dir / "analytics.jsonl").string()), std::string::npos);
 }
 
+// The player hears once that the disk is full: the store warned first, so the analytics file
+// failing on the same disk is logged as a plain message.
+TEST(Analytics, AfterAnotherServiceWarnedOfStorageOnlyLogsAMessage) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "analytics.jsonl");
+    LogCapture log;
+    platform::Log::StorageWarning("Preferences file prefs.sqlite: cannot store");
+    Analytics analytics;
+    analytics.Open(dir.path());
+    analytics.CustomEvent("A");
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("Preferences"), std::string::npos);
+    bool logged = false;
+    for (const auto& m : log.messages())
+        logged |= m.type == platform::LogType::Log && m.message.find("analytics.jsonl") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 // A disk that fills in the middle of a line leaves no torn line behind: the file stays whole
 // lines of JSON and the next event, once there is room, starts a line of its own.
 TEST(Analytics, LineCutShortByAFullDiskIsTakenBack) {

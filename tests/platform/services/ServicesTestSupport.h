@@ -58,6 +58,7 @@ class LogCapture {
   public:
     LogCapture() : printed_(platform::Log::PrintEnabled()) {
         platform::Log::SetPrintEnabled(false);
+        platform::Log::ResetStorageWarning();  // each test hears its own first storage failure
         handle_ = platform::Log::AddListener(
             [this](const std::string& message, const std::string&, platform::LogType type) {
                 messages_.push_back({message, type});
