@@ -330,6 +330,8 @@ void BuildRifleCamera(Scene& scene) {
     c.depth = 1;
     c.backgroundColor = Color{0.64f, 0.76f, 0.90f, 1};
     c.clearFlags = CameraClearFlags::SolidColor;
+    // The shooter and the rifle in his hands would block the view beside the lens.
+    c.cullingMask = LayerMask::Everything & ~LayerMask::Bit(layers::PlayerCharacter);
     c.SetEnabled(false);
 }
 

@@ -37,6 +37,8 @@ TEST_F(ScopeFixture, SliderOpensZoomsAndClosesTheScope) {
     EXPECT_TRUE(rifleCamera().enabled());
     EXPECT_FALSE(mainCamera().enabled());
     EXPECT_FLOAT_EQ(rifleCamera().fieldOfView, max - 1);
+    EXPECT_FALSE(rifleCamera().cullingMask & platform::LayerMask::Bit(scene().Find("Player")->layer()))
+        << "the scope sees past the shooter";
     EXPECT_TRUE(scope().RifleGUI->activeSelf());
 
     slider().SetValue(20);  // zoomed in: turns at half speed
