@@ -25,6 +25,7 @@
 #include "player/ThirdPersonCharacter.h"
 #include "world/CarSpawnScript.h"
 #include "world/CharacterAnimation.h"
+#include "world/PeopleView.h"
 #include "world/PoliceCarScript.h"
 #include "world/SpawnPolice.h"
 #include "world/Waypoint.h"
@@ -297,7 +298,15 @@ bool RunSetupCommand(const ScriptCommand& c, std::string& error) {
     Vector3 to = target->transform().position() - player->transform().position();
     to.y = 0;
     if (to.magnitude() < 1e-4f) return true;
-    const float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+    float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+    // The follow camera looks over the player's shoulder: turn so that its line of sight, not
+    // the player's, runs through the object.
+    if (platform::Transform* cam = people::GameCamera(*s)) {
+        const Vector3 off = cam->position() - player->transform().position();
+        const float side = Vector3::Dot(off, player->transform().right());
+        const float dist = to.magnitude();
+        if (std::fabs(side) < dist) yaw -= std::asin(side / dist) * 57.2957795f;
+    }
     PlaceBody(*player, player->transform().position(), platform::Quaternion::Euler(0, yaw, 0));
     CameraOrbit::x = yaw;
     // The camera's pitch points the crosshair at the middle of the object's colliders (its
