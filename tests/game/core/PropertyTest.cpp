@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "CoreFixture.h"
+#include "combat/GunIK.h"
 #include "core/HubLookup.h"
 #include "core/SaveGameScript.h"
 #include "economy/CameraScript.h"
@@ -157,6 +158,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     Enter("House 3");
     s.BuyBuildingYes->Press();
     Frames(1);
+    GunIK::Ammo(3) = 7;  // the shotgun as the player holds it
+    GunIK::Clips(3) = 4;
     ASSERT_TRUE(Open(s.SaveGame));
     s.SaveGameYes->Press();
     Frames(1);
@@ -177,6 +180,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     EXPECT_EQ(p.GetInt("CurrentMission"), 2);
     EXPECT_FLOAT_EQ(p.GetFloat("CurrentMissionInt"), 3);
     EXPECT_EQ(p.GetInt("GunAmmo"), GunIK::PistolAmmo);
+    EXPECT_EQ(p.GetInt("BM4Ammo"), 7);  // every weapon's pair is saved, not only the pistol's
+    EXPECT_EQ(p.GetInt("BM4Clips"), 4);
     EXPECT_EQ(CameraScript::BuildingInt, 3);
 
     // A new run on the same store: in house 3, with the saved coins, house and car.
