@@ -330,10 +330,12 @@ void SaveGameScript::SaveGameStats() {
         if (*OwnHouses[i]) prefs.SetInt(SaveKeys::OwnHouse(i + 1), 1);
     for (int i = 0; i < SaveKeys::GarageCarCount; ++i)
         if (*BoughtCars[i]) prefs.SetInt(SaveKeys::OwnCar(i + 1), 1);
-    // 4. The pistol's pair; the other weapons' pairs as the weapons hold them.
+    // 4. Every weapon's pair as the player holds it. Without the player's weapons in the scene
+    // their counts were never read, so the stored ones stay.
+    const bool armed = scene().FindObjectOfType<GunIK>(true) != nullptr;
     for (int i = 0; i < SaveKeys::WeaponCount; ++i) {
-        prefs.SetInt(SaveKeys::WeaponAmmo(i), i == 0 ? GunIK::PistolAmmo : prefs.GetInt(SaveKeys::WeaponAmmo(i)));
-        prefs.SetInt(SaveKeys::WeaponClips(i), i == 0 ? GunIK::PistolClips : prefs.GetInt(SaveKeys::WeaponClips(i)));
+        prefs.SetInt(SaveKeys::WeaponAmmo(i), armed ? GunIK::Ammo(i) : prefs.GetInt(SaveKeys::WeaponAmmo(i)));
+        prefs.SetInt(SaveKeys::WeaponClips(i), armed ? GunIK::Clips(i) : prefs.GetInt(SaveKeys::WeaponClips(i)));
     }
     // 5.
     prefs.SetInt(SaveKeys::BuildingInt, CameraScript::BuildingInt);

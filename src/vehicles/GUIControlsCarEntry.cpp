@@ -24,6 +24,7 @@
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "vehicles/CarDoor.h"
 #include "vehicles/CarEnterExit.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/SkidmarkManager.h"
@@ -40,23 +41,13 @@ using platform::Vector3;
 
 namespace {
 
-// The vehicle stands still enough for the door and the fallback (m/s).
-constexpr float kStandstill = 0.3f;
+using car_door::DoorYaw;
+using car_door::kStandstill;
+using car_door::SetDoorYaw;
+using car_door::VehicleSpeed;
+
 // At most this far from the door (probe distance to the ground, metres).
 constexpr float kAtDoor = 0.4f;
-
-float VehicleSpeed(const SceneObject* v) {
-    const auto* body = v ? v->GetComponent<platform::RigidBody>() : nullptr;
-    return body ? body->velocity().magnitude() : 0.0f;
-}
-
-// Door yaw in (-180, 180].
-float DoorYaw(const Transform& door) { return Mathf::DeltaAngle(0, door.localEulerAngles().y); }
-
-void SetDoorYaw(Transform& door, float yaw) {
-    Vector3 e = door.localEulerAngles();
-    door.SetLocalEulerAngles({e.x, yaw, e.z});
-}
 
 void KeepYawOnly(Transform& t) { t.SetLocalEulerAngles({0, t.localEulerAngles().y, 0}); }
 

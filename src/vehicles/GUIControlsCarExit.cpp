@@ -32,6 +32,7 @@
 #include "player/ControlScript.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "vehicles/CarDoor.h"
 #include "vehicles/CarEnterExit.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/VehicleCamera.h"
@@ -49,19 +50,10 @@ using platform::Vector3;
 
 namespace {
 
-constexpr float kStandstill = 0.3f;  // m/s
-
-float VehicleSpeed(const SceneObject* v) {
-    const auto* body = v ? v->GetComponent<platform::RigidBody>() : nullptr;
-    return body ? body->velocity().magnitude() : 0.0f;
-}
-
-float DoorYaw(const Transform& door) { return Mathf::DeltaAngle(0, door.localEulerAngles().y); }
-
-void SetDoorYaw(Transform& door, float yaw) {
-    Vector3 e = door.localEulerAngles();
-    door.SetLocalEulerAngles({e.x, yaw, e.z});
-}
+using car_door::DoorYaw;
+using car_door::kStandstill;
+using car_door::SetDoorYaw;
+using car_door::VehicleSpeed;
 
 // Every box collider named "EnterArea" in the scene, inactive vehicles included.
 void SetEnterAreas(platform::Scene& s, bool on) {

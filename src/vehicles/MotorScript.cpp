@@ -533,7 +533,8 @@ void MotorScript::ResetWheels() {
     if (ColliderR) ColliderR->SetBrakeTorque(StopTorque);
 }
 
-void MotorScript::OnExitMotor() {
+// No rider any more: input cleared, the body back to its parked weight and free to fall.
+void MotorScript::ReleaseBody() {
     ControlScript::Input = {};
     if (rigid) {
         rigid->SetInterpolation(platform::RigidbodyInterpolation::None);
@@ -543,6 +544,10 @@ void MotorScript::OnExitMotor() {
     }
     if (EnterText) EnterText->SetEnabled(false);
     SetRiddenColliders(false);
+}
+
+void MotorScript::OnExitMotor() {
+    ReleaseBody();
     if (GUIControls* hub = GUIControls::Find()) hub->ResetInputs();
     ResetWheels();
     if (Player) {
@@ -562,15 +567,7 @@ void MotorScript::OnExitMotor() {
 }
 
 void MotorScript::OnEnterOcean() {
-    ControlScript::Input = {};
-    if (rigid) {
-        rigid->SetInterpolation(platform::RigidbodyInterpolation::None);
-        rigid->SetConstraints(platform::RigidbodyConstraints::None);
-        rigid->SetMass(kParkedMass);
-        rigid->SetDrag(5);
-    }
-    if (EnterText) EnterText->SetEnabled(false);
-    SetRiddenColliders(false);
+    ReleaseBody();
     // The sinking bike cannot be taken again.
     if (Transform* area = transform().Find("MotorArea"))
         if (auto* box = area->gameObject().GetComponent<platform::BoxCollider>()) box->SetEnabled(false);

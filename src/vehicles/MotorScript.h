@@ -161,6 +161,7 @@ private:
     void PlayHitSound(float force);
     void PlayThud();
     void SetRiddenColliders(bool ridden);
+    void ReleaseBody();
     bool setEnterRotation_ = false;
     float spin_ = 0;
     float comRestY_ = -1e6f;  // the marker's height at rest, less the lerp's 0.06

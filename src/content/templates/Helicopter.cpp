@@ -29,8 +29,8 @@ using platform::Vector3;
 namespace {
 
 namespace parts = content::templates::parts;
-using MeshPtr = std::shared_ptr<platform::Mesh>;
-using MaterialPtr = std::shared_ptr<platform::Material>;
+using parts::MaterialPtr;
+using parts::MeshPtr;
 
 struct HeliLook {
     MeshPtr body, glass, skids, rotor, tailRotor, door, missile;

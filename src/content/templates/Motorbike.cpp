@@ -36,8 +36,8 @@ using platform::Vector3;
 namespace {
 
 namespace parts = content::templates::parts;
-using MeshPtr = std::shared_ptr<platform::Mesh>;
-using MaterialPtr = std::shared_ptr<platform::Material>;
+using parts::MaterialPtr;
+using parts::MeshPtr;
 
 // Two batches as one mesh: sub-mesh 0 the frame (its own material), sub-mesh 1 the paint (the
 // second material, which a bike picks at start).

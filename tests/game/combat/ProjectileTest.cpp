@@ -14,7 +14,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "support/SceneFixture.h"
+#include "support/GameSceneFixture.h"
 #include "vehicles/CarScript.h"
 #include "world/CharacterScript.h"
 
@@ -23,16 +23,8 @@ using platform::Vector3;
 
 namespace {
 
-class ProjectileTest : public testing_support::SceneFixture {
+class ProjectileTest : public testing_support::GameSceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Statics::ResetAll();
-    }
     void Start(std::function<void(platform::Scene&)> extra) {
         Load([extra](platform::Scene& s) {
             platform::Scene::BuildScope build(s);

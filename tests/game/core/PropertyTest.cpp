@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "CoreFixture.h"
+#include "combat/GunIK.h"
 #include "core/HubLookup.h"
 #include "core/SaveGameScript.h"
 #include "economy/CameraScript.h"
@@ -157,6 +158,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     Enter("House 3");
     s.BuyBuildingYes->Press();
     Frames(1);
+    GunIK::Ammo(3) = 7;  // the shotgun as the player holds it
+    GunIK::Clips(3) = 4;
     ASSERT_TRUE(Open(s.SaveGame));
     s.SaveGameYes->Press();
     Frames(1);
@@ -177,6 +180,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     EXPECT_EQ(p.GetInt("CurrentMission"), 2);
     EXPECT_FLOAT_EQ(p.GetFloat("CurrentMissionInt"), 3);
     EXPECT_EQ(p.GetInt("GunAmmo"), GunIK::PistolAmmo);
+    EXPECT_EQ(p.GetInt("BM4Ammo"), 7);  // every weapon's pair is saved, not only the pistol's
+    EXPECT_EQ(p.GetInt("BM4Clips"), 4);
     EXPECT_EQ(CameraScript::BuildingInt, 3);
 
     // A new run on the same store: in house 3, with the saved coins, house and car.
@@ -239,9 +244,14 @@ TEST_F(PropertyTest, AKillDuringASaveLeavesTheOldOrTheNewSaveNeverAMix) {
     s.SaveGameNo->Press();
     for (int useconds : {30000, 90000, 200000}) {
         SCOPED_TRACE(useconds);
+        // The child says when its first save is in, so that a slow machine still kills it
+        // mid-way through a later one rather than before any.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             prefs().Open(dir.path());  // a connection of its own
             for (int i = 1;; ++i) {
                 GUIControls::TotalCoins = i;
@@ -249,8 +259,17 @@ TEST_F(PropertyTest, AKillDuringASaveLeavesTheOldOrTheNewSaveNeverAMix) {
                 CompleteMissions::CurrentMission = i;
                 SaveGameScript::InHouse2Area = SaveGameScript::ShowSaveGame = true;
                 s.OnSaveGameYesClick();
+                if (i == 1) {
+                    const char one = 1;
+                    (void)!::write(ready[1], &one, 1);
+                    ::close(ready[1]);
+                }
             }
         }
+        ::close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(::read(ready[0], &got, 1), 1) << "the child saved once";
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(useconds));
         ::kill(child, SIGKILL);
         int status = 0;

@@ -20,7 +20,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "support/SceneFixture.h"
+#include "support/GameSceneFixture.h"
 #include "vehicles/CarScript.h"
 #include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
@@ -33,16 +33,8 @@ namespace layers = content::layers;
 namespace {
 
 // A ground, a hub (off: only its health is used), a player object, a camera and one car.
-class CarBodyTest : public testing_support::SceneFixture {
+class CarBodyTest : public testing_support::GameSceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Statics::ResetAll();
-    }
     CarScript& Start(Vector3 playerAt = {0, 0, -20}, Vector3 cameraLook = {0, 0, 1}, float carY = 0.02f) {
         Load([=](platform::Scene& s) {
             platform::Scene::BuildScope build(s);

@@ -17,6 +17,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
+#include "RideFixture.h"
 #include "support/SceneFixture.h"
 #include "vehicles/ButtonScript.h"
 #include "vehicles/HelicopterControls.h"
@@ -27,33 +28,18 @@ using platform::Vector3;
 
 namespace {
 
-class HelicopterFlight : public testing_support::SceneFixture {
+class HelicopterFlight : public RideFixture {
 protected:
     platform::SceneObject* heli = nullptr;
     HelicopterControls* c = nullptr;
     platform::RigidBody* body = nullptr;
 
-    void SetUp() override {
-        SceneFixture::SetUp();
-        platform::Log::SetPrintEnabled(false);
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-        platform::Log::SetPrintEnabled(true);
-    }
     // Flown by the player from `at` (on the ground at y 0 unless raised), with optional extras.
     void Load(Vector3 at = {}, std::function<void(platform::Scene&)> extra = {}, Quaternion q = Quaternion::identity()) {
         SceneFixture::Load([&](platform::Scene& s) {
             content::RegisterGameLayers();
             content::templates::RegisterHelicopter();
-            auto& g = s.CreateObject("Ground");
-            g.SetLayer(content::layers::Road);
-            g.transform().SetPosition({0, -0.5f, 0});
-            g.AddComponent<platform::BoxCollider>()->SetSize({2000, 1, 2000});
+            AddFlatRoad(s, "Ground", 2000);
             if (extra) extra(s);
             heli = platform::Instantiate(content::templates::kHelicopterPrefab, at, q, nullptr, &s);
             heli->SetName("Helicopter");

@@ -16,6 +16,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
+#include "RideFixture.h"
 #include "support/SceneFixture.h"
 #include "platform/render/Camera.h"
 #include "vehicles/MotorScript.h"
@@ -26,33 +27,18 @@ using platform::Vector3;
 
 namespace {
 
-class MotorbikeRide : public testing_support::SceneFixture {
+class MotorbikeRide : public RideFixture {
 protected:
     platform::SceneObject* bike = nullptr;
     MotorScript* m = nullptr;
     platform::RigidBody* body = nullptr;
 
-    void SetUp() override {
-        SceneFixture::SetUp();
-        platform::Log::SetPrintEnabled(false);
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-        platform::Log::SetPrintEnabled(true);
-    }
     // A ridden bike on a large flat road at the origin heading +z, with an optional wall.
     void LoadFlat(std::function<void(platform::Scene&)> extra = {}) {
         Load([&](platform::Scene& s) {
             content::RegisterGameLayers();
             content::templates::RegisterMotorbike();
-            auto& g = s.CreateObject("Roads");
-            g.SetLayer(content::layers::Road);
-            g.transform().SetPosition({0, -0.5f, 0});
-            g.AddComponent<platform::BoxCollider>()->SetSize({3000, 1, 3000});
+            AddFlatRoad(s, "Roads", 3000);
             if (extra) extra(s);
             bike = platform::Instantiate(content::templates::kMotorbikePrefab, {0, 0.02f, 0},
                                          platform::Quaternion::identity(), nullptr, &s);

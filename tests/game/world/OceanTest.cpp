@@ -10,7 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "player/CameraOrbit.h"
 #include "player/ThirdPersonCharacter.h"
-#include "support/SceneFixture.h"
+#include "support/GameSceneFixture.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/HelicopterControls.h"
 #include "vehicles/MotorScript.h"
@@ -31,16 +31,8 @@ SceneObject& Surface(platform::Scene& s, const char* name, platform::Transform* 
 // An ocean as the city lays it out: the tile template (scale 100), the near surface with its
 // first child, the sea floor with a collider, the coast reference at the origin and the water
 // trigger; a camera to move about.
-class OceanFixture : public testing_support::SceneFixture {
+class OceanFixture : public testing_support::GameSceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Statics::ResetAll();
-    }
     void StartOcean(bool withOcean = true) {
         Load([withOcean](platform::Scene& s) {
             platform::Scene::BuildScope build(s);
