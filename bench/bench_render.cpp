@@ -80,6 +80,23 @@ SceneRenderer* Renderer(benchmark::State& state) {
     return r;
 }
 
+// The game scene at a screen size after a second of play (traffic out, people walking, the
+// HUD up); null, with the benchmark skipped, when the scene is not registered.
+Scene* LoadGameScene(benchmark::State& state, int width, int height) {
+    SceneManager::Reset();
+    QualitySettings::Reset();
+    Time::Reset();
+    Screen::SetSize(width, height);
+    content::RegisterContent();
+    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+        state.SkipWithError("the game scene is not registered");
+        return nullptr;
+    }
+    FrameLoop loop;
+    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
+    return SceneManager::GetActiveScene();
+}
+
 void BM_Render2000Boxes(benchmark::State& state) {
     const bool merged = state.range(0) != 0;
     SceneManager::Reset();
@@ -109,18 +126,9 @@ BENCHMARK(BM_Render2000Boxes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 // 160 x 90 the rasteriser has little to do and the time is mostly the CPU side.
 void BM_RenderGameScene(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(w, h);
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
-        state.SkipWithError("the game scene is not registered");
-        return;
-    }
-    FrameLoop loop;
-    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
-    Scene& scene = *SceneManager::GetActiveScene();
+    Scene* game = LoadGameScene(state, w, h);
+    if (!game) return;
+    Scene& scene = *game;
     SceneRenderer* r = Renderer(state);
     if (!r) return;
     // Uploads, glyph baking and the driver's first shader variants stay out of the timing.
@@ -140,18 +148,9 @@ BENCHMARK(BM_RenderGameScene)->Args({kWidth, kHeight})->Args({160, 90})->Unit(be
 // (the graphics page's "Normal" / "Sharp"); arg 1: shadow quality 0 to 2; arg 2: the start
 // spot or beside the car.
 void BM_RenderBesideParkedCar(benchmark::State& state) {
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(kWidth, kHeight);
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
-        state.SkipWithError("the game scene is not registered");
-        return;
-    }
-    FrameLoop loop;
-    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
-    Scene& scene = *SceneManager::GetActiveScene();
+    Scene* game = LoadGameScene(state, kWidth, kHeight);
+    if (!game) return;
+    Scene& scene = *game;
     QualitySettings::SetAnisotropicFiltering(state.range(0) ? AnisotropicFiltering::ForceEnable
                                                             : AnisotropicFiltering::Disable);
     SceneObject* sun = nullptr;
@@ -196,18 +195,9 @@ BENCHMARK(BM_RenderBesideParkedCar)
 // and the CPU time of all threads (with a software rasteriser the frame's cost, whatever else
 // runs on the machine).
 void BM_RenderCityWorstView(benchmark::State& state) {
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(kWidth, kHeight);
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
-        state.SkipWithError("the game scene is not registered");
-        return;
-    }
-    FrameLoop loop;
-    for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
-    Scene& scene = *SceneManager::GetActiveScene();
+    Scene* game = LoadGameScene(state, kWidth, kHeight);
+    if (!game) return;
+    Scene& scene = *game;
     QualitySettings::SetAnisotropicFiltering(state.range(0) ? AnisotropicFiltering::ForceEnable
                                                             : AnisotropicFiltering::Disable);
     for (Light* l : scene.FindObjectsOfType<Light>()) {
