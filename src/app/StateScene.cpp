@@ -117,7 +117,7 @@ void CollectSceneState(StateNode& s) {
     // Every HUD text that shows, by its object's name (the first of a name wins).
     StateNode& ui = s.Child("ui");
     for (platform::Text* text : scene->FindObjectsOfType<platform::Text>(false)) {
-        if (!text->isActiveAndEnabled()) continue;
+        if (!text->isLive()) continue;
         const std::string& name = text->gameObject().name();
         if (!ui.Find(name)) ui.Set(name, text->text);
     }

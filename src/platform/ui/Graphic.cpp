@@ -10,8 +10,12 @@ RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransfor
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
+bool Graphic::isLive() const {
+    return isActiveAndEnabled() && (!shownWith || shownWith->isActiveAndEnabled());
+}
+
 bool Graphic::isDrawn() const {
-    if (!isActiveAndEnabled()) return false;
+    if (!isLive()) return false;
     Canvas* c = canvas();
     return c && c->isShown();
 }

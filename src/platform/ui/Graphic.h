@@ -3,6 +3,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 
@@ -20,7 +21,13 @@ public:
     // Toggle's check mark; multiplied onto `color` when drawing, so game code keeps `color`.
     Color tintColor = Color::white();
 
+    // A label or decoration that shows only while this other graphic is enabled too: a
+    // button's label goes when its image is switched off. Null: shown on its own terms.
+    Ref<Graphic> shownWith;
+
     Color drawColor() const { return color * tintColor; }
+    // Enabled and live, and so is `shownWith` when it is set.
+    bool isLive() const;
     RectTransform* rectTransform() const;
     // Nearest canvas above (or on) this object.
     Canvas* canvas() const;

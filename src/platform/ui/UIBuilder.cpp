@@ -74,7 +74,7 @@ Button& UIBuilder::AddButton(const Component& parent, const std::string& name, c
     Image& img = AddImage(parent, name, rect, color);
     Button* b = img.gameObject().AddComponent<Button>();
     b->targetGraphic = &img;
-    if (!label.empty()) AddText(img, "Text", UIRect::Fill(), label);
+    if (!label.empty()) AddText(img, "Text", UIRect::Fill(), label).shownWith = &img;
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return *b;
 }

@@ -27,7 +27,7 @@ void Walk(SceneObject& o, Canvas* canvas, int sorting, std::vector<UIDrawOrder::
         canvas = c;
     }
     for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back({g, canvas, sorting, depth++});
+        if (g->isLive()) out.push_back({g, canvas, sorting, depth++});
     for (Transform* child : o.transform().children())
         if (child->gameObject().activeSelf()) Walk(child->gameObject(), canvas, sorting, out, depth);
 }

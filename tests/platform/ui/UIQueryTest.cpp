@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIDrawOrder.h"
 #include "platform/ui/UIQuery.h"
 
 using namespace platform;
@@ -54,3 +56,23 @@ TEST_F(UIQueryTest, TapGoesThroughTheEventSystem) {
 }
 
 }  // namespace
+
+// A button hidden by switching its image off (as the HUD does with the vehicle switch) takes
+// its label with it: nothing of it is drawn, and the label comes back with the image.
+TEST_F(UIQueryTest, AButtonsLabelGoesAndComesBackWithItsImage) {
+    auto drawn = [&](const std::string& name) {
+        for (const UIDrawOrder::Item& item : UIDrawOrder::Collect(scene()))
+            if (item.graphic->gameObject().name() == name) return true;
+        return false;
+    };
+    SceneObject* close = scene().Find("HUD/Close");
+    ASSERT_NE(close, nullptr);
+    auto* image = close->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(drawn("Text"));
+    image->SetEnabled(false);
+    EXPECT_FALSE(drawn("Text"));
+    EXPECT_FALSE(drawn("Close"));
+    image->SetEnabled(true);
+    EXPECT_TRUE(drawn("Text"));
+}
