@@ -2,9 +2,12 @@
 
 #include "platform/scene/Behaviour.h"
 
+namespace platform {
+class Collider;
+}
+
 // On every drivable vehicle: lets the vehicle take part in the trigger volumes that matter while
-// it is driven. On only while the player drives it. Minimal for now: the side-activities feature
-// fills in the volumes, hints and sounds.
+// it is driven. On only while the player drives it. Each kind of volume has a branch of its own.
 class EnterTextScript : public platform::Behaviour {
 public:
     bool StartEnterText = false;
@@ -14,4 +17,8 @@ public:
         StartEnterText = false;
         EnterTextTimer = 1.5f;
     }
+
+    void OnTriggerEnter(platform::Collider& other) override;
+    // The race start marker "RacePointred": the race begins with this vehicle on the grid.
+    void EnterRacePointred();
 };
