@@ -1,8 +1,11 @@
 #include "missions/RaceState.h"
 
+#include <algorithm>
+
 #include "missions/CurrentWaypoint.h"
 #include "missions/RaceScript.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/StateNode.h"
 #include "world/AICar.h"
 
@@ -22,6 +25,27 @@ void Publish(platform::StateNode& root) {
     n.Set("MaxCompletions", track->MaxCompletions);
     n.Set("TotalCarsCompleted", track->TotalCarsCompleted);
     n.Set("Opponents", track->SpawnedCars ? track->SpawnedCars->transform().childCount() : 0);
+    // The opponents' progress, also when they are out of the `nearby` radius.
+    float least = 0, most = 0;
+    int lap = 0, driving = 0, finished = 0;
+    bool first = true;
+    if (track->SpawnedCars)
+        for (platform::Transform* c : track->SpawnedCars->transform().children()) {
+            const auto* w = c->gameObject().GetComponent<CurrentWaypoint>();
+            const auto* d = c->gameObject().GetComponent<AICar>();
+            if (!w) continue;
+            least = first ? w->Completion : std::min(least, w->Completion);
+            most = first ? w->Completion : std::max(most, w->Completion);
+            first = false;
+            lap = std::max(lap, w->Completions);
+            driving += d && d->enabled();
+            finished += d && d->RaceCompleted;
+        }
+    n.Set("OpponentCompletionMin", least);
+    n.Set("OpponentCompletionMax", most);
+    n.Set("OpponentLapMax", lap);
+    n.Set("OpponentsDriving", driving);
+    n.Set("OpponentsFinished", finished);
     n.Set("TrackEnabled", track->enabled());
     if (RaceScript* marker = RaceScript::Marker()) {
         n.Set("MissionsTimer", marker->MissionsTimer);
