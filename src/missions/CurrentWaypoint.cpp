@@ -126,6 +126,9 @@ void CurrentWaypoint::LapEnded() {
         if (place >= 3 && hub) hub->OnRaceOver();
         return;
     }
+    // The place at the line itself, not that of the last frame's score.
+    if (Waypoint) Completion = CompletionFor(Vector3::Distance(transform().position(), Waypoint->position()),
+                                             CurrentWaypointInt, Completions);
     const int pos = track ? track->PlayerPosition() : 1;
     if (track) {
         track->PlayerPos = pos;
