@@ -56,11 +56,8 @@ void BuildFreeRoam(platform::Scene& scene) {
     // After the hub: its start-up reads the stored coins, the property decides the run's coins.
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
-<<<<<<< HEAD
     BuildRace(scene, hub, city);
-=======
     BuildSideActivities(scene, hub, city, player);
->>>>>>> main
     BuildMinimap(scene, hub, city, player);
 }
 
