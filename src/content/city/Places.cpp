@@ -122,9 +122,9 @@ void BuildAnchors(CityLayout& city) {
     AddAt(city, "Race", "SpawnPoint1", {t.center.x - 6, gridY, south + 5}, 90);
     AddAt(city, "Race", "SpawnPoint2", {t.center.x - 16, gridY, south}, 90);
     AddAt(city, "Race", "SpawnPoint3", {t.center.x - 26, gridY, south + 5}, 90);
-    // Where the cars of race missions 1 and 3 wait, on the access road facing the track.
-    Add(city, "Race", "Race1CarPos", -505, 100, 270);
-    Add(city, "Race", "Race3CarPos", -495, 100, 270);
+    // Where the cars of race missions 1 and 3 wait: on the access road, facing the start marker.
+    Add(city, "Race", "Race1CarPos", -540, 124, 0);
+    Add(city, "Race", "Race3CarPos", -540, 124, 0);
     for (int i = 0; i < 12; ++i) {
         float u = (i + 0.5f) / 12.0f;
         Vector3 p = t.PointAt(u);
