@@ -5,6 +5,7 @@
 #include "platform/math/Vector3.h"
 
 namespace platform {
+class Camera;
 class Scene;
 class SceneObject;
 }  // namespace platform
@@ -19,6 +20,11 @@ void RegisterWeaponEffects();
 // "Flash" and its two hand targets) under the player's aiming grip, the reload grip with
 // "ReloadGP", the "ReloadClip" magazine and the head's aim point "LookObj".
 void BuildPlayerWeapons(platform::Scene& scene, platform::SceneObject& player);
+
+// The store's picture studio, far from the city: each weapon's model before its own camera
+// "WeaponPictureCamera<N>" (off), which draws it into a render texture while on. Returns the
+// cameras by weapon index.
+std::vector<platform::Camera*> BuildWeaponStudio(platform::Scene& scene);
 
 // The scope camera "RifleCamera", off until the scope opens.
 void BuildRifleCamera(platform::Scene& scene);
