@@ -347,6 +347,13 @@ void ModelBounds(Transform& model, Vector3& lo, Vector3& hi) {
 
 }  // namespace
 
+SceneObject& BuildWeaponModel(Scene& scene, int index, Transform& parent) {
+    SceneObject& model = scene.CreateObject(std::string("Model") + weapons::kWeapons[static_cast<size_t>(index)].object, &parent);
+    ModelBuilder b{scene, model.transform()};
+    BuildModel(index, b);
+    return model;
+}
+
 std::vector<Camera*> BuildWeaponStudio(Scene& scene) {
     // Far out beyond the sea and below it: no game camera sees this far.
     const Vector3 origin{6000, -400, 6000};

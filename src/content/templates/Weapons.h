@@ -8,6 +8,7 @@ namespace platform {
 class Camera;
 class Scene;
 class SceneObject;
+class Transform;
 }  // namespace platform
 
 namespace content::templates {
@@ -25,6 +26,10 @@ void BuildPlayerWeapons(platform::Scene& scene, platform::SceneObject& player);
 // "WeaponPictureCamera<N>" (off), which draws it into a render texture while on. Returns the
 // cameras by weapon index.
 std::vector<platform::Camera*> BuildWeaponStudio(platform::Scene& scene);
+
+// Weapon `index`'s model alone (no sounds, flash or hand targets) under `parent`, in metres, the
+// grip at the origin and the barrel along +z: for displays.
+platform::SceneObject& BuildWeaponModel(platform::Scene& scene, int index, platform::Transform& parent);
 
 // The scope camera "RifleCamera", off until the scope opens.
 void BuildRifleCamera(platform::Scene& scene);
