@@ -55,6 +55,7 @@ void BuildPictures(UIBuilder& ui, const Component& panel) {
 
 void BuildWeaponStore(UIBuilder& ui, GUIControls& hub, const Component& dialogs) {
     Image& d = HudStyle::AddPanel(ui, dialogs, "WeaponStore", UIRect::At(UIAnchor::Center, {0, 0}, {1060, 620}));
+    d.color.a = 1;  // opaque: the bars and texts read against nothing behind
     // 0: the title.
     HudStyle::AddTitle(ui, d, "Title", "WEAPON STORE");
     // 1: the bars, damage, clip size, fire rate, range (display values 0 to 100).

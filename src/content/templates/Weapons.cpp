@@ -376,9 +376,9 @@ std::vector<Camera*> BuildWeaponStudio(Scene& scene) {
         const Vector3 centre = (lo + hi) * 0.5f;
         const Vector3 size = hi - lo;
 
-        // From the weapon's right side, a little above, muzzle to the right of the picture.
+        // From the weapon's right side, a little above and ahead, muzzle to the right of the picture.
         SceneObject& cam = scene.CreateObject("WeaponPictureCamera" + std::to_string(i + 1), &stand.transform());
-        const Quaternion look = Quaternion::Euler(12, -90, 0);
+        const Quaternion look = Quaternion::Euler(16, -72, 0);
         cam.transform().SetLocalRotation(look);
         cam.transform().SetLocalPosition(centre - (look * Vector3::forward()) * 3.0f);
         Camera& c = *cam.AddComponent<Camera>();
@@ -387,7 +387,7 @@ std::vector<Camera*> BuildWeaponStudio(Scene& scene) {
         c.nearClipPlane = 0.5f;
         c.farClipPlane = 6;
         c.clearFlags = CameraClearFlags::SolidColor;
-        c.backgroundColor = Color{0.16f, 0.19f, 0.25f, 1};
+        c.backgroundColor = Color{0.58f, 0.63f, 0.7f, 1};  // light, so the dark steel stands out
         c.cullingMask = layers::Bit(layers::WeaponStudio);
         c.depth = -10;
         c.targetTexture = std::make_shared<RenderTexture>(kPictureWidth, kPictureHeight);

@@ -199,3 +199,22 @@ TEST_F(RewardedVideoTest, TheServiceIsInitialisedOnceInTheSetMode) {
         EXPECT_EQ(local->GameId(), AdsScript::kGameId);
     }
 }
+
+TEST_F(RewardedVideoTest, InterstitialsRunOnTheirTimerOnlyWhenTheRemoteConfigurationAsks) {
+    for (int showAds : {0, 1}) {
+        SCOPED_TRACE(showAds);
+        GUIControls::ShowAds = false;  // a fresh process
+        remote().SetInt("ShowAds", showAds);
+        remote().SetInt("AdsTimer", 3);
+        Start(Outcome::Finished);
+        auto* local = dynamic_cast<platform::LocalAdService*>(&platform::AdService::Instance());
+        ASSERT_NE(local, nullptr);
+        Seconds(2.5f);
+        EXPECT_EQ(local->LastRequest(), "");
+        Seconds(1);
+        EXPECT_EQ(local->LastRequest(), showAds ? "video" : "");
+        AdvertFrame();
+        // An interstitial pays nothing.
+        EXPECT_EQ(GUIControls::TotalCoins, 10000);
+    }
+}
