@@ -7,6 +7,7 @@
 #include "content/RaceContent.h"
 #include "content/VehiclesContent.h"
 #include "content/SideActivities.h"
+#include "content/StoreContent.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
@@ -58,6 +59,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     BuildStory(scene, hub, city);
     BuildRace(scene, hub, city);
     BuildSideActivities(scene, hub, city, player);
+    BuildStoreCounter(scene, city, player);
     BuildMinimap(scene, hub, city, player);
 }
 
