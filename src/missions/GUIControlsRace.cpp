@@ -146,8 +146,9 @@ void GUIControls::OnRaceRestartClick() {
 }
 
 void GUIControls::OnRace2XClick() {
+    ShowRaceVideo(0);
+    ShowRace2XVideo = true;  // the video doubles the race's reward
     PlayClick();
-    Show(RaceWatchVideo.get(), true);
 }
 
 void GUIControls::EndRace() {
