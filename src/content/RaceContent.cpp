@@ -282,13 +282,14 @@ void BuildRace(Scene& s, GUIControls& hub, const CityInfo& city) {
     markerCtl.Race3ArrowOffset = {0, 2.5f, 0};
     if (SceneObject* b = s.Find("Buildings")) markerCtl.Buildings = trackCtl.Buildings = b;
 
-    // Texts: position and lap top right, the clock (or the speed) under the coins, the goal
+    // Texts: position and lap at the top, the clock (or the speed) there too, the goal
     // in the middle; the countdown on a canvas of its own.
     SceneObject* gameCanvas = HubLookup::Child(&hub.gameObject(), 0);
     if (Canvas* canvas = HubLookup::Get<Canvas>(gameCanvas)) {
-        Text& pos = RaceLine(ui, *canvas, "TextPos", UIRect::At(UIAnchor::TopRight, {-150, -150}, {260, 60}), 44,
+        // Top middle, clear of the buttons and the map on the right.
+        Text& pos = RaceLine(ui, *canvas, "TextPos", UIRect::At(UIAnchor::Top, {-100, -120}, {220, 60}), 44,
                              HudStyle::Gold);
-        Text& lap = RaceLine(ui, *canvas, "TextCompletions", UIRect::At(UIAnchor::TopRight, {-150, -205}, {260, 50}), 36);
+        Text& lap = RaceLine(ui, *canvas, "TextCompletions", UIRect::At(UIAnchor::Top, {100, -120}, {180, 60}), 40);
         Text& clock = RaceLine(ui, *canvas, "MissionsText", UIRect::At(UIAnchor::Top, {0, -110}, {420, 50}), 34,
                                HudStyle::Gold);
         Text& goal = RaceLine(ui, *canvas, "RaceMissionsText", UIRect::At(UIAnchor::Center, {0, 120}, {900, 110}), 36);
@@ -301,7 +302,8 @@ void BuildRace(Scene& s, GUIControls& hub, const CityInfo& city) {
         }
     }
     Canvas& countdown = ui.AddCanvas("RaceCanvas", kRaceOrder, 0.0f, &hub.gameObject().transform());
-    Text& timer = ui.AddText(countdown, "TimerText", UIRect::At(UIAnchor::Center, {0, 80}, {400, 220}), "3", 160,
+    // Above the car's roof, over the road ahead.
+    Text& timer = ui.AddText(countdown, "TimerText", UIRect::At(UIAnchor::Center, {0, 190}, {400, 220}), "3", 160,
                              Text::Anchor::MiddleCenter, HudStyle::Gold);
     timer.raycastTarget = false;
     countdown.gameObject().SetActive(false);

@@ -117,11 +117,12 @@ void BuildAnchors(CityLayout& city) {
     float gridY = t.center.y + 1.0f;  // the race start casts 10 m down from here
     float south = t.center.z - t.radius;
     // The grid lies between the last checkpoint and the first, so a lap starts with the first.
-    // Nobody starts straight behind the player: the opponents push hard.
-    AddAt(city, "Race", "StartPos1", {t.center.x - 6, gridY, south - 5}, 90);
-    AddAt(city, "Race", "SpawnPoint1", {t.center.x - 6, gridY, south + 5}, 90);
-    AddAt(city, "Race", "SpawnPoint2", {t.center.x - 16, gridY, south}, 90);
-    AddAt(city, "Race", "SpawnPoint3", {t.center.x - 26, gridY, south + 5}, 90);
+    // The player starts at the back, the three opponents ahead in sight (and none behind to
+    // push: they drive hard).
+    AddAt(city, "Race", "StartPos1", {t.center.x - 14, gridY, south}, 90);
+    AddAt(city, "Race", "SpawnPoint1", {t.center.x - 4, gridY, south - 5}, 90);
+    AddAt(city, "Race", "SpawnPoint2", {t.center.x - 4, gridY, south + 5}, 90);
+    AddAt(city, "Race", "SpawnPoint3", {t.center.x + 6, gridY, south}, 90);
     // Where the cars of race missions 1 and 3 wait: on the access road, facing the start marker.
     Add(city, "Race", "Race1CarPos", -540, 124, 0);
     Add(city, "Race", "Race3CarPos", -540, 124, 0);
