@@ -94,6 +94,7 @@ void BuildWeaponStore(UIBuilder& ui, GUIControls& hub, const Component& dialogs)
     // The confirmation: under its panel the title, the question, "Yes" and "No".
     Image& c = ui.AddImage(dialogs, "WeaponConfirmation", UIRect::Fill(), Color{0, 0, 0, 0.5f});
     Image& p = HudStyle::AddPanel(ui, c, "Panel", UIRect::At(UIAnchor::Center, {0, 0}, {640, 400}));
+    p.color.a = 1;
     HudStyle::AddTitle(ui, p, "WeaponConfirmationText1", "Buy Weapon");
     HudStyle::AddBody(ui, p, "WeaponConfirmationText2",
                       UIRect::Stretch({0, 0.5f}, {1, 0.5f}, {30, -40}, {-30, 80}), "Buy this weapon\nfor $0?", 34);
