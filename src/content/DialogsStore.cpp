@@ -43,7 +43,10 @@ void BuildPictures(UIBuilder& ui, const Component& panel) {
         RawImage& pic = ui.AddRawImage(pics, std::string("Picture") + w.object, UIRect::At(UIAnchor::Top, {0, -10}, {460, 230}), tex);
         pic.raycastTarget = false;
         auto* p = pic.gameObject().AddComponent<WeaponPicture>();
-        if (i < static_cast<int>(cameras.size())) p->PictureCamera = cameras[static_cast<size_t>(i)];
+        if (i < static_cast<int>(cameras.size())) {
+            p->PictureCamera = cameras[static_cast<size_t>(i)];
+            p->Stand = &cameras[static_cast<size_t>(i)]->transform().parent()->gameObject();
+        }
         Text& name = Label(ui, pic, "Name", UIRect::At(UIAnchor::Bottom, {0, -46}, {460, 40}), w.label, 30,
                            Text::Anchor::MiddleCenter, HudStyle::Gold);
         name.fontStyle = Text::FontStyle::Bold;
