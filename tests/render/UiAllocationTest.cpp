@@ -1,7 +1,7 @@
 // The HUD's draw, its text layout and the touch pass allocate nothing frame after frame once
 // warmed up: on a phone every allocation in the frame is time the touch controls wait for.
-// replaced operator new, on the test's own thread only (the software GL driver's threads
-// and the C allocations inside the driver are not ours).
+// Counted with a replaced operator new, on the test's own thread only (the software GL
+// driver's threads and the C allocations inside the driver are not ours).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
