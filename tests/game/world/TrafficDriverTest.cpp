@@ -5,7 +5,10 @@
 
 #include "content/templates/TrafficMotorbike.h"
 #include "platform/math/Random.h"
+#include "combat/GunIK.h"
+#include "core/GUIControls.h"
 #include "vehicles/MotorScript.h"
+#include "world/NPCAnimator.h"
 #include "TrafficFixture.h"
 
 using platform::Ref;
@@ -237,4 +240,38 @@ TEST_F(TrafficFixture, ATrafficMotorbikeRidesTheLanesWithItsRiderAndIsRemovedOnc
     Seconds(6);
     EXPECT_FALSE(ref) << "the wreck stayed";
     EXPECT_EQ(CarSpawnScript::TotalCars, 0);
+}
+
+TEST_F(TrafficFixture, AShotRiderGetsOffAndTheBikeStops) {
+    content::RegisterGameLayers();
+    content::templates::RegisterTrafficMotorbike();
+    Build(Loop());
+    Waypoint* start = nodes[1];
+    SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab, start->transform().position(),
+                                              start->transform().rotation(), nullptr, &scene());
+    auto* d = bike->GetComponent<SeekSteer>();
+    d->CurrentWaypointNew = &start->transform();
+    d->SetSpawn = true;
+    d->WaypointsParent = waypoints;
+    d->SetEnabled(true);
+    auto* body = bike->GetComponent<MotorScript>();
+    Seconds(1);
+    // A shot from above into the rider's body on the bike.
+    SceneObject& shooter = scene().CreateObject("Shooter");
+    shooter.SetActive(false);
+    auto* gun = shooter.AddComponent<GunIK>();
+    const Vector3 rider = bike->transform().TransformPoint({0, 1.25f, -0.2f});
+    ASSERT_TRUE(platform::Physics::Raycast(rider + Vector3(0, 3, 0), Vector3::down(), gun->hit, 5,
+                                           layers::Bit(layers::Cars), platform::QueryTriggerInteraction::Ignore));
+    ASSERT_EQ(gun->hit.collider->gameObject().name(), "NPCCollider");
+    gun->OnMotorHit(10);
+    EXPECT_TRUE(body->DidExit) << "the rider stayed on";
+    EXPECT_FALSE(d->enabled()) << "the bike rode on without its rider";
+    const Vector3 at = bike->transform().position();
+    Seconds(1.5f);
+    EXPECT_LT(Vector3::Distance(bike->transform().position(), at), 0.3f);
+    ASSERT_TRUE(body->NPC);
+    EXPECT_EQ(body->NPC->transform().parent(), nullptr);
+    EXPECT_TRUE(body->NPC->GetComponent<NPCAnimator>()->Shot);
+    EXPECT_NE(GUIControls::CurrentPlayer.get(), bike) << "a shot rider handed the bike over";
 }
