@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -17,9 +18,18 @@ std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
     return log.data();
 }
 
-GLuint Compile(GLenum stage, const char* src, const char* name, std::string* error) {
+GLuint Compile(GLenum stage, const char* src, const char* name, const std::string& defines, std::string* error) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &src, nullptr);
+    // A #version line must stay first.
+    std::string head;
+    const char* body = src;
+    if (std::strncmp(src, "#version", 8) == 0)
+        if (const char* nl = std::strchr(src, '\n')) {
+            head.assign(src, static_cast<size_t>(nl - src + 1));
+            body = nl + 1;
+        }
+    const char* parts[3] = {head.c_str(), defines.c_str(), body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -38,10 +48,11 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string* error,
+                     const std::string& defines) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;
