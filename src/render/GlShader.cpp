@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -18,17 +17,20 @@ std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
     return log.data();
 }
 
+// Desktop 3.3 core and ES 3.0 read the same bodies. ES has no default float precision in
+// fragment shaders and none for shadow samplers; highp everywhere keeps the two paths'
+// arithmetic alike (ES 3.0 requires highp in fragment shaders).
+constexpr const char* kCorePrelude = "#version 330 core\n";
+constexpr const char* kEsPrelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
 GLuint Compile(GLenum stage, const char* src, const char* name, const std::string& defines, std::string* error) {
     GLuint s = glCreateShader(stage);
-    // A #version line must stay first.
-    std::string head;
-    const char* body = src;
-    if (std::strncmp(src, "#version", 8) == 0)
-        if (const char* nl = std::strchr(src, '\n')) {
-            head.assign(src, static_cast<size_t>(nl - src + 1));
-            body = nl + 1;
-        }
-    const char* parts[3] = {head.c_str(), defines.c_str(), body};
+    const char* parts[3] = {GlShader::Prelude(), defines.c_str(), src};
     glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -43,6 +45,8 @@ GLuint Compile(GLenum stage, const char* src, const char* name, const std::strin
     return s;
 }
 }  // namespace
+
+const char* GlShader::Prelude() { return epoxy_is_desktop_gl() ? kCorePrelude : kEsPrelude; }
 
 GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
@@ -79,7 +83,7 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
 void GlShader::Use() const { glUseProgram(program_); }
 
 int GlShader::Location(const char* uniform) {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
     int loc = glGetUniformLocation(program_, uniform);
     locations_.emplace(uniform, loc);
