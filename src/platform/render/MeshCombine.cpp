@@ -5,6 +5,13 @@
 namespace platform {
 
 namespace {
+bool IsIdentity(const Matrix4x4& m) {
+    const Matrix4x4 id;
+    for (int i = 0; i < 16; ++i)
+        if (m.m[i] != id.m[i]) return false;
+    return true;
+}
+
 float Det3(const Matrix4x4& m) {
     return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
@@ -36,12 +43,22 @@ void CombineMeshes(Mesh& into, const std::vector<CombineInstance>& pieces, bool 
         const Mesh& m = *p.mesh;
         const int base = static_cast<int>(vertices.size());
         const size_t n = static_cast<size_t>(m.vertexCount());
-        const Matrix4x4 normalMatrix = p.transform.inverse().transpose();
-        for (size_t i = 0; i < n; ++i) vertices.push_back(p.transform.MultiplyPoint3x4(m.vertices()[i]));
-        if (anyNormals)
-            for (size_t i = 0; i < n; ++i)
-                normals.push_back(i < m.normals().size() ? normalMatrix.MultiplyVector(m.normals()[i]).normalized()
-                                                         : Vector3::up());
+        // Pieces already in the merged object's space (the city's, all at the origin) are copied.
+        const bool identity = IsIdentity(p.transform);
+        const Matrix4x4 normalMatrix = identity ? Matrix4x4() : p.transform.inverse().transpose();
+        if (identity)
+            vertices.insert(vertices.end(), m.vertices().begin(), m.vertices().end());
+        else
+            for (size_t i = 0; i < n; ++i) vertices.push_back(p.transform.MultiplyPoint3x4(m.vertices()[i]));
+        if (anyNormals) {
+            if (identity && m.normals().size() == n)
+                normals.insert(normals.end(), m.normals().begin(), m.normals().end());
+            else
+                for (size_t i = 0; i < n; ++i)
+                    normals.push_back(i < m.normals().size()
+                                          ? normalMatrix.MultiplyVector(m.normals()[i]).normalized()
+                                          : Vector3::up());
+        }
         if (anyUvs)
             for (size_t i = 0; i < n; ++i) uvs.push_back(i < m.uv().size() ? m.uv()[i] : Vector2());
         if (anyColors)
