@@ -76,11 +76,11 @@ float ShadowAt(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias;
     if (uShadowMode == 1) return texture(uShadowMap, p);
-    float s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
-    return s / 9.0;
+    // Four filtered lookups half a texel off the centre: each compares 2 x 2 texels, together a
+    // tent over 3 x 3, as soft as nine point taps for less than half the work.
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                   texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
 }
 #endif
 
