@@ -1,32 +1,16 @@
-// The frame tick of the game scene with a crowd: 40 pedestrians walking near the player, 10
-// armed enemies engaging, the police of a five-star crime level and the traffic at its highest
-// density, without rendering. Prints microseconds per frame beside the physics step of the same
-// scene alone; the aim is to stay within 1.1 ms on one core.
+// The frame tick of the game scene at full load (bench/FullLoad.h: the densest traffic, 40
+// pedestrians, 10 armed enemies, five stars of police, the player driving downtown), without
+// rendering, beside the physics step of the same scene alone. Bound: 1.1 ms a frame on one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/templates/People.h"
-#include "core/GUIControls.h"
-#include "core/StartScreenScript.h"
-#include "platform/math/Random.h"
-#include "platform/physics/BoxCollider.h"
+#include "FullLoad.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/scene/Prefab.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/scene/Transform.h"
-#include "platform/services/Log.h"
-#include "platform/services/PreferenceStore.h"
-#include "platform/time/FrameLoop.h"
-#include "platform/time/Time.h"
-#include "platform/ui/Screen.h"
-#include "world/CharacterAnimation.h"
 #include "world/CarSpawnScript.h"
 #include "world/SpawnPolice.h"
 
@@ -34,110 +18,78 @@ using namespace platform;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kPedestrians = 40, kEnemies = 10;
+constexpr double kBoundUs = 1100;
 
-int Count(const Scene& s) {
-    int n = 0;
-    for (CharacterAnimation* a : s.FindObjectsOfType<CharacterAnimation>()) n += !a->StartHitTimer;
-    return n;
+// CPU time of the calling thread in microseconds: the work done on one core, which other load
+// on a shared machine does not stretch the way it stretches the wall time.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-void BM_FrameWithPeopleAndPolice(benchmark::State& state) {
-    Log::SetPrintEnabled(false);
-    PreferenceStore::Instance().OpenInMemory();
-    // The densest traffic the settings offer (an interval of 1 s or less: nine cars).
-    PreferenceStore::Instance().SetFloat("SpawnTimer", 0.9f);
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(1280, 720);
-    GUIControls::ResetStatics();
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
-        state.SkipWithError("the game scene is not registered");
+void BM_FrameAtFullLoad(benchmark::State& state) {
+    bench_support::FullLoad load;
+    std::string error;
+    if (!load.Start(error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    FrameLoop loop;
-    loop.Tick(kDt);
-    Scene& scene = *SceneManager::GetActiveScene();
-    GUIControls* hub = GUIControls::Find();
-    SceneObject* player = scene.Find("Player");
-    if (!hub || !player) {
-        state.SkipWithError("no hub or player");
-        return;
-    }
-    hub->OnPlayButtonClick();
-    for (int i = 0; i < 120; ++i) loop.Tick(kDt);
-    // Downtown, on a pavement beside an avenue, where traffic comes and goes round the player.
-    player->transform().SetPosition({9, 4.6f, 60});
-    for (int i = 0; i < 60; ++i) loop.Tick(kDt);
-
-    // Walkers on the paths within 60 m of the player, up to the crowd's size.
-    const Vector3 at = player->transform().position();
-    std::vector<std::pair<SceneObject*, int>> points;
-    if (SceneObject* paths = scene.Find("PedestrianPaths"))
-        for (Transform* path : paths->transform().children())
-            for (int i = 0; i < path->childCount(); ++i)
-                if (Vector3::Distance(path->GetChild(i)->position(), at) < 60) points.push_back({&path->gameObject(), i});
-    const auto& kinds = content::templates::PedestrianPrefabs();
-    for (size_t k = 0; Count(scene) < kPedestrians && !points.empty() && k < 400; ++k) {
-        auto [path, i] = points[k % points.size()];
-        Vector3 p = path->transform().GetChild(i)->position();
-        p.x += static_cast<float>(k / points.size()) * 2.5f;  // spread along the loop
-        SceneObject* o = Instantiate(kinds[k % kinds.size()], p, Quaternion::identity());
-        if (!o) break;
-        auto* w = o->GetComponent<CharacterAnimation>();
-        w->Path = path;
-        w->CurrentWaypoint = (i + 1) % path->transform().childCount();
-        loop.Tick(kDt);
-    }
-    for (int i = 0; i < kEnemies; ++i) {
-        const float a = static_cast<float>(i) * 0.628f;
-        Instantiate(content::templates::kEnemyPrefab, at + Vector3(12 * std::sin(a), 0.1f, 12 * std::cos(a)),
-                    Quaternion::identity());
-    }
-    hub->SetCrimeLevel(5, false);
     // Officers come every few seconds up to the level's nine.
     for (int i = 0; i < 60 * 120; ++i) {
-        hub->PlayerTotals = 1000000;  // the fight goes on without a game over
-        loop.Tick(kDt);
+        load.Tick();
+        // A dialog that stops the game (game over, level up, bug report) would leave nothing to time.
+        if (Time::timeScale() == 0) {
+            state.SkipWithError(("the game stopped after " + std::to_string(i) + " frames").c_str());
+            return;
+        }
+        if (i % 600 == 0) load.TopUp();
     }
-    const int pedestrians = Count(scene);
-    SpawnPolice* police = scene.Find("SpawnPolice")->GetComponent<SpawnPolice>();
-    double total = 0;
-    int64_t frames = 0;
+    load.TopUp();
+    const int pedestrians = load.Pedestrians(), enemies = load.Enemies();
+    SpawnPolice* police = load.scene->Find("SpawnPolice")->GetComponent<SpawnPolice>();
+    std::vector<double> frames;
+    double wall = 0;
     for (auto _ : state) {
-        hub->PlayerTotals = 1000000;
-        auto t0 = std::chrono::steady_clock::now();
-        loop.Tick(kDt);
-        total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        ++frames;
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuUs();
+        load.Tick();
+        frames.push_back(ThreadCpuUs() - c0);
+        wall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     }
-    const double us = frames ? total / static_cast<double>(frames) : 0;
+    double total = 0;
+    for (double f : frames) total += f;
+    const double us = frames.empty() ? 0 : total / static_cast<double>(frames.size());
+    wall = frames.empty() ? 0 : wall / static_cast<double>(frames.size());
+    std::sort(frames.begin(), frames.end());
+    const double p99 = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
     const int cars = CarSpawnScript::TotalCars;
     // The physics step alone, on the same bodies: one fixed step a frame at 60 fps.
-    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    PhysicsWorld& world = load.scene->System<PhysicsWorld>();
     double physics = 0;
     const int steps = 300;
     for (int i = 0; i < steps; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuUs();
         world.FixedStep(Time::fixedDeltaTime());
-        physics += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        physics += ThreadCpuUs() - c0;
     }
     physics /= steps;
+    const Vector3 at = load.car->transform().position();
     state.counters["us_per_frame"] = us;
+    state.counters["us_wall_per_frame"] = wall;
+    state.counters["us_p99"] = p99;
     state.counters["us_physics_step"] = physics;
     state.counters["traffic"] = cars;
     state.counters["pedestrians"] = pedestrians;
     state.counters["police"] = police ? police->TotalEnemies : 0;
-    std::printf("frame tick with %d pedestrians, %d enemies, %d officers and %d traffic cars: %.0f us per frame "
-                "(aim: 1100); the physics step alone: %.0f us (%.0f%%)\n",
-                pedestrians, kEnemies, police ? police->TotalEnemies : 0, cars, us, physics,
-                us > 0 ? 100 * physics / us : 0);
+    std::printf("frame tick at full load (%d pedestrians, %d enemies, %d officers, %d traffic cars, the player "
+                "driving downtown: %d lane nodes passed, %d put back, now at %.0f %.0f): %.0f us of CPU per frame, 99th "
+                "percentile %.0f (bound %.0f: %s; %.0f us wall); the physics step alone: %.0f us (%.0f%%)\n",
+                pedestrians, enemies, police ? police->TotalEnemies : 0, cars, load.driver->arrivals, load.driver->resets, at.x, at.z, us,
+                p99, kBoundUs, us <= kBoundUs ? "within" : "OVER", wall, physics, us > 0 ? 100 * physics / us : 0);
     SceneManager::Reset();
 }
-BENCHMARK(BM_FrameWithPeopleAndPolice)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAtFullLoad)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

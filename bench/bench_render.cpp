@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "FullLoad.h"
 #include "app/Screenshot.h"
 #include "content/Content.h"
 #include "core/StartScreenScript.h"
@@ -38,6 +40,14 @@ namespace {
 constexpr int kBoxes = 2000;
 constexpr int kMaterials = 8;
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFpsBound = 30, kWorstFrameBoundMs = 100;
+
+// Figures of the game-scene benchmarks for the summary printed at the end.
+struct Figure {
+    double ms = 0, worstMs = 0, drawCalls = 0, cpuMs = 0;
+    int views = 0;
+};
+std::map<std::string, Figure> gFigures;
 
 // CPU seconds of the whole process (every rasteriser thread), which other load on the machine
 // hardly changes, unlike the wall time.
@@ -178,9 +188,17 @@ void BM_RenderBesideParkedCar(benchmark::State& state) {
     if (!r) return;
     for (int i = 0; i < 3; ++i) r->RenderOffscreen(scene, kWidth, kHeight);
     const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) r->RenderOffscreen(scene, kWidth, kHeight);
-    state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
     state.counters["draw_calls"] = r->stats().drawCalls;
+    if (state.range(0) == 0 && state.range(2) == 0) {
+        Figure& f = gFigures["plaza" + std::to_string(state.range(1))];
+        f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+        f.drawCalls = r->stats().drawCalls;
+        f.cpuMs = (ProcessCpuSeconds() - cpu0) * 1000 / n;
+    }
     state.SetLabel(state.range(0) ? "Sharp" : "Normal");
     SceneManager::Reset();
 }
@@ -218,7 +236,7 @@ void BM_RenderCityWorstView(benchmark::State& state) {
                 views.emplace_back(eye, eye + d * 10 + Vector3(0, -1.7f, 0));
         }
     r->RenderOffscreen(scene, kWidth, kHeight);
-    double worst = 0, total = 0, worstCpu = 0;
+    double worst = 0, total = 0, worstCpu = 0, draws = 0;
     int frames = 0;
     const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -232,6 +250,7 @@ void BM_RenderCityWorstView(benchmark::State& state) {
             worst = std::max(worst, ms);
             worstCpu = std::max(worstCpu, (ProcessCpuSeconds() - c0) * 1000);
             total += ms;
+            draws += r->stats().drawCalls;
             ++frames;
         }
     }
@@ -241,6 +260,13 @@ void BM_RenderCityWorstView(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = frames ? total / frames : 0;
     state.SetLabel(state.range(0) ? "Sharp" : "Normal");
+    Figure& f = gFigures["city" + std::to_string(state.range(1)) + "/" + std::to_string(state.range(0)) + "/" +
+                         std::to_string(state.range(2))];
+    f.ms = frames ? total / frames : 0;
+    f.worstMs = worst;
+    f.drawCalls = frames ? draws / frames : 0;
+    f.cpuMs = frames ? (ProcessCpuSeconds() - cpu0) * 1000 / frames : 0;
+    f.views = static_cast<int>(views.size());
     SceneManager::Reset();
 }
 BENCHMARK(BM_RenderCityWorstView)
@@ -249,6 +275,115 @@ BENCHMARK(BM_RenderCityWorstView)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Play at full load with every frame drawn (bench/FullLoad.h: the player driving downtown
+// through traffic, crowd, enemies and police), from the first frame of the drive on: the worst
+// frame of tick plus draw, which catches first-use costs (shader variants, uploads, spawns) as
+// the player meets them, after the level's first three frames. Arg: shadow quality 0 or 2.
+void BM_PlayAtFullLoadWorstFrame(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        bench_support::FullLoad load;
+        std::string error;
+        if (!load.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (Light* l : load.scene->FindObjectsOfType<Light>()) {
+            l->shadows = quality == 0 ? LightShadows::None : LightShadows::Soft;
+            l->shadowResolution = quality == 2 ? LightShadowResolution::VeryHigh : LightShadowResolution::Low;
+        }
+        SceneRenderer* r = Renderer(state);
+        if (!r) return;
+        // The level's first frames (uploads, the driver's first programs) belong to the start-up.
+        for (int i = 0; i < 3; ++i) {
+            load.Tick();
+            r->RenderOffscreen(*load.scene, kWidth, kHeight);
+        }
+        Figure& f = gFigures["play" + std::to_string(quality)];
+        double total = 0, worstTick = 0, worstDraw = 0;
+        int frames = 0, worstAt = 0;
+        for (int i = 0; i < 60 * 10; ++i) {
+            if (i % 600 == 0) load.TopUp();
+            const auto t0 = std::chrono::steady_clock::now();
+            load.Tick();
+            const auto t1 = std::chrono::steady_clock::now();
+            r->RenderOffscreen(*load.scene, kWidth, kHeight);
+            const auto t2 = std::chrono::steady_clock::now();
+            const double tick = std::chrono::duration<double, std::milli>(t1 - t0).count();
+            const double draw = std::chrono::duration<double, std::milli>(t2 - t1).count();
+            if (tick + draw > f.worstMs) {
+                f.worstMs = tick + draw;
+                worstTick = tick;
+                worstDraw = draw;
+                worstAt = i;
+            }
+            total += tick + draw;
+            ++frames;
+            f.drawCalls += r->stats().drawCalls;
+        }
+        f.ms = total / frames;
+        f.drawCalls /= frames;
+        f.views = worstAt;
+        state.counters["mean_ms"] = f.ms;
+        state.counters["worst_ms"] = f.worstMs;
+        state.counters["worst_tick_ms"] = worstTick;
+        state.counters["worst_draw_ms"] = worstDraw;
+        state.counters["worst_frame"] = worstAt;
+        SceneManager::Reset();
+    }
+}
+BENCHMARK(BM_PlayAtFullLoadWorstFrame)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrintSummary() {
+    auto fps = [](double ms) { return ms > 0 ? 1000 / ms : 0; };
+    const char* names[3] = {"default quality (no shadows)", "shadow quality 1", "shadow quality 2"};
+    for (int q : {0, 2}) {
+        auto it = gFigures.find("plaza" + std::to_string(q));
+        if (it == gFigures.end()) continue;
+        const Figure& f = it->second;
+        std::printf("game scene at %dx%d, start plaza, %s: %.1f ms a frame (%.0f fps%s), %.0f draw calls, %.0f ms "
+                    "CPU of all threads\n",
+                    kWidth, kHeight, names[q], f.ms, fps(f.ms),
+                    q == 0 ? (fps(f.ms) >= kFpsBound ? ", bound 30: within" : ", bound 30: UNDER") : "", f.drawCalls,
+                    f.cpuMs);
+    }
+    for (int q : {0, 2}) {
+        auto it = gFigures.find("city" + std::to_string(q) + "/0/150");
+        if (it == gFigures.end()) continue;
+        const Figure& f = it->second;
+        std::printf("game scene at %dx%d, city (%d views), %s: %.1f ms a frame on average (%.0f fps%s), worst %.1f ms, "
+                    "%.0f draw calls, %.0f ms CPU of all threads\n",
+                    kWidth, kHeight, f.views, names[q], f.ms, fps(f.ms),
+                    q == 0 ? (fps(f.ms) >= kFpsBound ? ", bound 30: within" : ", bound 30: UNDER") : "", f.worstMs,
+                    f.drawCalls, f.cpuMs);
+    }
+    for (int q : {0, 2}) {
+        auto it = gFigures.find("play" + std::to_string(q));
+        if (it == gFigures.end()) continue;
+        const Figure& f = it->second;
+        std::printf("play at full load, every frame drawn at %dx%d, %s: %.1f ms a frame (tick and draw) on average, "
+                    "%.0f draw calls; worst frame %.1f ms at frame %d (bound %.0f: %s)\n",
+                    kWidth, kHeight, names[q], f.ms, f.drawCalls, f.worstMs, f.views, kWorstFrameBoundMs,
+                    f.worstMs <= kWorstFrameBoundMs ? "within" : "OVER");
+    }
+    double worst = 0;
+    std::string where;
+    for (const auto& [k, f] : gFigures)
+        if (k.rfind("city", 0) == 0 && f.worstMs > worst) {
+            worst = f.worstMs;
+            where = k;
+        }
+    if (!where.empty())
+        std::printf("worst frame over the city at every setting (shadows/filter/distance %s): %.1f ms (bound %.0f: %s)\n",
+                    where.substr(4).c_str(), worst, kWorstFrameBoundMs, worst <= kWorstFrameBoundMs ? "within" : "OVER");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}

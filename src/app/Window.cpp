@@ -13,6 +13,7 @@
 #include "app/InputMapping.h"
 #include "app/OpenALBackend.h"
 #include "app/Screenshot.h"
+#include "app/StartupProbe.h"
 #include "app/WindowContext.h"
 #include "content/Content.h"
 #include "platform/audio/AudioBackend.h"
@@ -86,6 +87,7 @@ struct Window::Impl {
     int frames = 0;
     FrameTimes frameTimes;          // real frame times, for the overlay
     float engineMs = 0, renderMs = 0;
+    std::unique_ptr<StartupProbe> probe = StartupProbe::FromEnvironment();
 
     ~Impl() {
         if (platform::GraphicsDevice::current() == &renderer) platform::GraphicsDevice::SetCurrent(nullptr);
@@ -340,6 +342,7 @@ int Window::Run() {
             if (d.offscreen) running = false;  // nobody is watching: the picture was the point
         }
         d.context.Swap();
+        if (d.probe && !d.probe->AfterFrame(d.mapping)) running = false;
         if (platform::Application::IsQuitRequested()) running = false;
 
         // Frame pacing: vsync paces by itself; otherwise aim at the target frame rate.

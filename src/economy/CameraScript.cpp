@@ -187,9 +187,20 @@ void CameraScript::DrawView() {
         viewTexture_->name = "MinimapView";
     }
     const Vector3 p = Player->position();
+    // Under a quarter of a pixel (of the view or of the map) from the last drawing: the same picture.
+    const float still = 0.25f * std::min(2 * ViewRadius / kViewSize, MapMetresPerPixel);
+    if (viewDrawnFrom_ == MapTexture && viewDrawnRadius_ == ViewRadius && std::fabs(p.x - viewDrawnAt_.x) < still &&
+        std::fabs(p.z - viewDrawnAt_.z) < still) {
+        View->texture = viewTexture_.get();
+        return;
+    }
+    viewDrawnAt_ = p;
+    viewDrawnFrom_ = MapTexture;
+    viewDrawnRadius_ = ViewRadius;
     const auto& src = MapTexture->pixels32();
     const int mw = MapTexture->width(), mh = MapTexture->height();
-    std::vector<uint8_t> out(static_cast<size_t>(kViewSize) * kViewSize * 4, 0);
+    std::vector<uint8_t>& out = viewPixels_;
+    out.assign(static_cast<size_t>(kViewSize) * kViewSize * 4, 0);
     const float half = kViewSize * 0.5f;
     for (int y = 0; y < kViewSize; ++y)
         for (int x = 0; x < kViewSize; ++x) {

@@ -90,4 +90,9 @@ private:
     void UpdateMarkers();
     void DrawView();
     std::shared_ptr<platform::Texture2D> viewTexture_;
+    // The view as last drawn: redrawn once the player has moved a fraction of a pixel from it.
+    std::vector<uint8_t> viewPixels_;
+    platform::Vector3 viewDrawnAt_;
+    float viewDrawnRadius_ = 0;
+    const platform::Texture2D* viewDrawnFrom_ = nullptr;
 };

@@ -28,10 +28,10 @@ constexpr const char* kEsPrelude =
     "precision highp sampler2D;\n"
     "precision highp sampler2DShadow;\n";
 
-GLuint Compile(GLenum stage, const char* src, const char* name, std::string* error) {
+GLuint Compile(GLenum stage, const char* src, const char* name, const std::string& defines, std::string* error) {
     GLuint s = glCreateShader(stage);
-    const char* parts[2] = {GlShader::Prelude(), src};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {GlShader::Prelude(), defines.c_str(), src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -52,10 +52,11 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+bool GlShader::Build(const char* name, const char* vs, const char* fs, std::string* error,
+                     const std::string& defines) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;

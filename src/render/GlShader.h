@@ -22,8 +22,10 @@ public:
     GlShader& operator=(const GlShader&) = delete;
     ~GlShader();
 
-    // Compiles and links; on failure `error` names the stage and the compiler's log.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    // Compiles and links; on failure `error` names the stage and the compiler's log. `defines`
+    // ("#define X\n" lines) go in front of both sources, after any #version line.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+               const std::string& defines = {});
     void Use() const;
     unsigned id() const { return program_; }
     // The version line (and precisions) put in front of every source on this context.

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderTexture.h"
@@ -16,6 +19,27 @@
 #endif
 
 namespace platform {
+
+namespace {
+// The next mip level of an RGBA8 image: each texel the mean of the 2 x 2 (fewer at an odd edge)
+// below it. Made here because a software driver's own mipmap pass compiles a program on first use,
+// which stalls the first frame that shows a new texture by up to a tenth of a second.
+void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& dw, int& dh) {
+    dw = std::max(1, w / 2);
+    dh = std::max(1, h / 2);
+    dst.resize(static_cast<size_t>(dw) * dh * 4);
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<size_t>(yy) * w + xx) * 4 + c]); };
+                dst[(static_cast<size_t>(y) * dw + x) * 4 + c] =
+                    static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+}
+}  // namespace
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [id, e] : entries_) Free(e);
@@ -50,9 +74,19 @@ void GlTextureCache::Upload(Entry& e, const Texture2D& t) {
     const bool mips = t.mipmaps && t.filterMode != FilterMode::Point;
     e.levels = 1;
     if (mips) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        e.levels = 1 + static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(t.width(), t.height())))));
+        std::vector<uint8_t> a = t.pixels32(), b;
+        int w = t.width(), h = t.height();
+        while (w > 1 || h > 1) {
+            int nw = 0, nh = 0;
+            HalveRgba(a, w, h, b, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, e.levels, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+            std::swap(a, b);
+            w = nw;
+            h = nh;
+            ++e.levels;
+        }
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, e.levels - 1);
     GLint wrap = t.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -40,6 +40,17 @@ namespace {
 constexpr unsigned kInstanceSlot = 4;  // model matrix 4..7, colour 8
 constexpr int kInstanceFloats = 20;
 constexpr int kSoftwareShadowMapMax = 2048;  // texels a side
+// Lit mesh program variants, bits: 1 shadows received, 2 point lights, 4 specular highlight.
+constexpr int kMeshVariants = 8;
+constexpr int kVariantShadows = 1, kVariantPoints = 2, kVariantSpecular = 4;
+
+std::string MeshDefines(int variant) {
+    std::string d;
+    if (variant & kVariantShadows) d += "#define SHADOWS\n";
+    if (variant & kVariantPoints) d += "#define POINT_LIGHTS\n";
+    if (variant & kVariantSpecular) d += "#define SPECULAR\n";
+    return d;
+}
 
 Matrix4x4 ProjectionFor(const Camera& cam, float aspect) {
     float n = std::max(cam.nearClipPlane, 0.001f);
@@ -52,6 +63,9 @@ Matrix4x4 ProjectionFor(const Camera& cam, float aspect) {
 }
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+constexpr const char* kPointPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+constexpr const char* kPointColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
 
 // A renderer in the camera's culling mask that has a mesh, placed in the world.
 struct Placed {
@@ -95,7 +109,10 @@ struct Sun {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlShader meshShader, shadowShader, skyShader, particleShader;
+    // The lit mesh program in its variants (see MeshDefines); `meshShader` is the one in use.
+    GlShader meshVariants[kMeshVariants];
+    GlShader* meshShader = &meshVariants[0];
+    GlShader shadowShader, skyShader, particleShader;
     GlMeshCache meshes;
     GlTextureCache textures;
     UiRenderer ui;
@@ -125,6 +142,7 @@ struct SceneRenderer::Impl {
     Sun sun;
     Matrix4x4 lightViewProj;
     int shadowMode = 0;
+    int pointCount = 0;  // point lights of the camera being drawn
     std::unordered_map<const Material*, float> nearestOfMaterial;  // scratch of DrawItems
     float shadowStrength = 1, shadowBias = 0, shadowNormalOffset = 0, shadowTexel = 0;
     float shadowFadeStart = 0, shadowFadeEnd = 0;
@@ -192,7 +210,9 @@ bool SceneRenderer::Initialize(std::string* error) {
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     d.description = std::string(v ? v : "?") + " on " + (r ? r : "?");
-    if (!d.meshShader.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    for (int i = 0; i < kMeshVariants; ++i)
+        if (!d.meshVariants[i].Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, MeshDefines(i)))
+            return false;
     if (!d.shadowShader.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!d.skyShader.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!d.particleShader.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
@@ -213,9 +233,11 @@ bool SceneRenderer::Initialize(std::string* error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     d.textures.DetectAnisotropy();
-    d.meshShader.Use();
-    d.meshShader.Set("uTex", 0);
-    d.meshShader.Set("uShadowMap", 1);
+    for (GlShader& m : d.meshVariants) {
+        m.Use();
+        m.Set("uTex", 0);
+        m.Set("uShadowMap", 1);
+    }
     d.particleShader.Use();
     d.particleShader.Set("uTex", 0);
     GLenum err = glGetError();
@@ -574,18 +596,24 @@ void SceneRenderer::Impl::BindInstances(size_t firstInstance) {
 }
 
 void SceneRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
-    meshShader.Set("uColor", m.color);
+    const int variant = (receiveShadows && shadowMode != 0 ? kVariantShadows : 0) |
+                        (pointCount > 0 ? kVariantPoints : 0) | (m.smoothness > 0 ? kVariantSpecular : 0);
+    if (meshShader != &meshVariants[variant]) {
+        meshShader = &meshVariants[variant];
+        meshShader->Use();
+    }
+    meshShader->Set("uColor", m.color);
     float bias = 0;
     unsigned tex = textures.Texture(m.mainTexture.get(), frame, &bias);
-    meshShader.Set("uUseTex", tex ? 1 : 0);
-    meshShader.Set("uLodBias", bias);
+    meshShader->Set("uUseTex", tex ? 1 : 0);
+    meshShader->Set("uLodBias", bias);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    meshShader.Set("uUvST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-    meshShader.Set("uUnlit", m.unlit() ? 1 : 0);
-    meshShader.Set("uEmission", Rgb(m.emissionColor));
-    meshShader.Set("uSmooth", Mathf::Clamp01(m.smoothness));
-    meshShader.Set("uShadowMode", receiveShadows ? shadowMode : 0);
+    meshShader->Set("uUvST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    meshShader->Set("uUnlit", m.unlit() ? 1 : 0);
+    meshShader->Set("uEmission", Rgb(m.emissionColor));
+    meshShader->Set("uSmooth", Mathf::Clamp01(m.smoothness));
+    meshShader->Set("uShadowMode", receiveShadows ? shadowMode : 0);
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -801,41 +829,44 @@ void SceneRenderer::Impl::DrawCamera(RenderWorld& world, Camera& cam, int target
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
-    meshShader.Use();
-    meshShader.Set("uViewProj", viewProj);
-    meshShader.Set("uLightViewProj", lightViewProj);
-    meshShader.Set("uSunDir", sun.direction);
-    meshShader.Set("uSunColor", Rgb(sun.color));
-    meshShader.Set("uAmbient", Rgb(RenderSettings::ambientLight));
-    meshShader.Set("uShadowStrength", shadowStrength);
-    meshShader.Set("uShadowTexel", shadowTexel);
-    meshShader.Set("uShadowBias", shadowBias);
-    meshShader.Set("uShadowNormalOffset", shadowNormalOffset);
-    meshShader.Set("uShadowFadeStart", shadows ? shadowFadeStart : 1e9f);
-    meshShader.Set("uShadowFadeEnd", shadows ? shadowFadeEnd : 2e9f);
-    SetFog(meshShader, camPos);
     // Up to four point lights, nearest first.
     std::vector<std::pair<float, const Light*>> points;
     for (const Light* l : world.lights())
         if (l->type != LightType::Directional)
             points.push_back({Vector3::Distance(camPos, l->transform().position()) - l->range, l});
     std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    int pc = std::min<int>(4, static_cast<int>(points.size()));
-    meshShader.Set("uPointCount", pc);
-    for (int i = 0; i < pc; ++i) {
-        const Light* l = points[static_cast<size_t>(i)].second;
-        Vector3 p = l->transform().position();
-        std::string a = "uPointPos[" + std::to_string(i) + "]", b = "uPointColor[" + std::to_string(i) + "]";
-        meshShader.Set(a.c_str(), p.x, p.y, p.z, l->range);
-        meshShader.Set(b.c_str(), Rgb(l->color * l->intensity));
+    pointCount = std::min<int>(4, static_cast<int>(points.size()));
+    for (GlShader& v : meshVariants) {
+        v.Use();
+        v.Set("uViewProj", viewProj);
+        v.Set("uLightViewProj", lightViewProj);
+        v.Set("uSunDir", sun.direction);
+        v.Set("uSunColor", Rgb(sun.color));
+        v.Set("uAmbient", Rgb(RenderSettings::ambientLight));
+        v.Set("uShadowStrength", shadowStrength);
+        v.Set("uShadowTexel", shadowTexel);
+        v.Set("uShadowBias", shadowBias);
+        v.Set("uShadowNormalOffset", shadowNormalOffset);
+        v.Set("uShadowFadeStart", shadows ? shadowFadeStart : 1e9f);
+        v.Set("uShadowFadeEnd", shadows ? shadowFadeEnd : 2e9f);
+        SetFog(v, camPos);
+        v.Set("uPointCount", pointCount);
+        for (int i = 0; i < pointCount; ++i) {
+            const Light* l = points[static_cast<size_t>(i)].second;
+            Vector3 p = l->transform().position();
+            v.Set(kPointPos[i], p.x, p.y, p.z, l->range);
+            v.Set(kPointColor[i], Rgb(l->color * l->intensity));
+        }
     }
+    meshShader = &meshVariants[0];
+    meshShader->Use();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
 
-    DrawItems(opaque, meshShader, batching, false);
+    DrawItems(opaque, *meshShader, batching, false);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, camPos);
-    meshShader.Use();
+    meshShader->Use();
 
     if (!transparent.empty()) {
         std::stable_sort(transparent.begin(), transparent.end(),
@@ -849,7 +880,7 @@ void SceneRenderer::Impl::DrawCamera(RenderWorld& world, Camera& cam, int target
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             std::vector<Item> one{it};
-            DrawItems(one, meshShader, false, false);
+            DrawItems(one, *meshShader, false, false);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

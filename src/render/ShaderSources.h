@@ -69,17 +69,20 @@ uniform vec4 uPointPos[4]; // xyz, range
 uniform vec3 uPointColor[4];
 out vec4 fragColor;
 
+// Built in variants (SHADOWS, POINT_LIGHTS, SPECULAR defined or not): a software rasteriser
+// runs both sides of a branch on a uniform, so work a draw does not need is compiled out.
+#ifdef SHADOWS
 float ShadowAt(vec3 p) {
-    if (uShadowMode == 0) return 1.0;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias;
     if (uShadowMode == 1) return texture(uShadowMap, p);
-    float s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
-    return s / 9.0;
+    // Four filtered lookups half a texel off the centre: each compares 2 x 2 texels, together a
+    // tent over 3 x 3, as soft as nine point taps for less than half the work.
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, p + vec3(-h, -h, 0.0)) + texture(uShadowMap, p + vec3(h, -h, 0.0)) +
+                   texture(uShadowMap, p + vec3(-h, h, 0.0)) + texture(uShadowMap, p + vec3(h, h, 0.0)));
 }
+#endif
 
 float FogFactor(float d) {
     if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
@@ -97,28 +100,34 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 toLight = -uSunDir;
         float ndl = max(dot(n, toLight), 0.0);
-        float dist = length(uCamPos - vWorld);
+        float lit = 1.0;
+#ifdef SHADOWS
         float shadow = 1.0;
-        if (uShadowMode != 0 && ndl > 0.0) {
+        if (ndl > 0.0) {
             vec4 ls = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
             shadow = ShadowAt(ls.xyz / ls.w * 0.5 + 0.5);
         }
+        float dist = length(uCamPos - vWorld);
         float fade = clamp((dist - uShadowFadeStart) / max(uShadowFadeEnd - uShadowFadeStart, 1e-3), 0.0, 1.0);
-        shadow = mix(shadow, 1.0, fade);
-        float lit = mix(1.0, shadow, uShadowStrength);
+        lit = mix(1.0, mix(shadow, 1.0, fade), uShadowStrength);
+#endif
         // Sky light from above, less from the ground bounce below.
         vec3 ambient = uAmbient * mix(0.65, 1.0, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 hv = normalize(v + toLight);
-        float highlight = uSmooth * pow(max(dot(n, hv), 0.0), mix(8.0, 96.0, uSmooth)) * step(0.0, ndl);
         vec3 light = ambient + uSunColor * ndl * lit;
+#ifdef POINT_LIGHTS
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPos[i].xyz - vWorld;
             float r = max(uPointPos[i].w, 1e-3);
             float att = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * att * att;
         }
-        rgb = rgb * light + uSunColor * highlight * lit;
+#endif
+        rgb = rgb * light;
+#ifdef SPECULAR
+        vec3 hv = normalize(normalize(uCamPos - vWorld) + toLight);
+        float highlight = uSmooth * pow(max(dot(n, hv), 0.0), mix(8.0, 96.0, uSmooth));
+        rgb += uSunColor * highlight * lit;
+#endif
     }
     rgb += uEmission;
     if (uFogMode != 0) rgb = mix(uFogColor, rgb, FogFactor(length(uCamPos - vWorld)));

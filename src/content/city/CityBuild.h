@@ -24,8 +24,9 @@ namespace content::city {
 class BatchGrid {
 public:
     static constexpr float kCell = 200.0f;
+    static constexpr int kDistrictCells = 2;
     MeshBatch& At(const std::shared_ptr<platform::Material>& m, float x, float z);
-    // One object per non-empty batch under `parent`; returns the number made.
+    // One object per non-empty batch, in district groups under `parent`; returns the number made.
     int Flush(platform::Scene& scene, platform::SceneObject& parent);
 
 private:

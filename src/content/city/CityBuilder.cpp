@@ -1,4 +1,6 @@
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "content/GameLayers.h"
 #include "content/city/CityBuild.h"
@@ -8,6 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
 #include "vehicles/SkidmarkManager.h"
+#include "world/SetCombine.h"
 
 namespace content {
 
@@ -78,9 +81,20 @@ MeshBatch& BatchGrid::At(const std::shared_ptr<platform::Material>& m, float x, 
 
 int BatchGrid::Flush(platform::Scene& scene, SceneObject& parent) {
     int made = 0;
+    // Districts of kDistrictCells x kDistrictCells cells, each merged by material when the level
+    // starts: fewer draws, and still local enough to cull.
+    std::map<std::pair<int, int>, SceneObject*> districts;
     for (auto& [key, value] : batches_) {
         if (value.second.empty()) continue;
-        SceneObject& o = scene.CreateObject(value.first->name, &parent.transform());
+        const auto& [material, cx, cz] = key;
+        const std::pair<int, int> d{static_cast<int>(std::floor(static_cast<float>(cx) / kDistrictCells)),
+                                    static_cast<int>(std::floor(static_cast<float>(cz) / kDistrictCells))};
+        SceneObject*& district = districts[d];
+        if (!district) {
+            district = &Group(scene, "District", &parent, parent.layer());
+            district->AddComponent<SetCombine>();
+        }
+        SceneObject& o = scene.CreateObject(value.first->name, &district->transform());
         o.AddComponent<platform::MeshFilter>(value.second.Build(value.first->name));
         o.AddComponent<platform::MeshRenderer>(value.first);
         ++made;

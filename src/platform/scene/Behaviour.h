@@ -11,6 +11,7 @@ struct Collision;
 // trigger and contact callbacks also reach disabled behaviours on active objects.
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}

@@ -10,6 +10,7 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Scene;
+class Behaviour;
 
 // Anything attached to a scene object. Lifecycle hooks are called by the scene:
 // Awake once when the object first becomes active, OnEnable/OnDisable as the component's
@@ -39,6 +40,10 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+
+    // This component as a behaviour, or null: cheaper than a dynamic_cast where every contact
+    // and every lookup asks it.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -47,14 +48,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = Cast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = Cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     // What GetComponents lists, handed to `f` one by one without building the list (for
@@ -96,11 +97,19 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    // Behaviours are looked up on every contact: a virtual call spares them the dynamic_cast.
+    template <class T>
+    static T* Cast(Component* c) {
+        if constexpr (std::is_same_v<T, Behaviour>)
+            return c->AsBehaviour();
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = Cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (Transform* ch : transform_->children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
