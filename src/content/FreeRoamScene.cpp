@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/RifleMissionsContent.h"
 #include "content/VehiclesContent.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
@@ -54,6 +55,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     // After the hub: its start-up reads the stored coins, the property decides the run's coins.
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
+    BuildRifleMissions(scene, hub, city);
     BuildMinimap(scene, hub, city, player);
 }
 

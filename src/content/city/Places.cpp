@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/city/LayoutSteps.h"
 #include "platform/math/Random.h"
@@ -31,6 +33,150 @@ void AddAt(CityLayout& city, std::string group, std::string name, Vector3 p, flo
     a.yaw = yaw;
     a.size = size;
     city.anchors.push_back(a);
+}
+
+
+// Whether the straight line from `a` to `b` passes through no building (a hair inside counts).
+bool InSight(const CityLayout& city, Vector3 a, Vector3 b) {
+    const Vector3 d = b - a;
+    for (const Building& bl : city.buildings) {
+        float t0 = 0, t1 = 1;
+        const float lo[3] = {bl.min.x + 0.05f, bl.min.y, bl.min.z + 0.05f};
+        const float hi[3] = {bl.max.x - 0.05f, bl.max.y - 0.02f, bl.max.z - 0.05f};
+        const float o[3] = {a.x, a.y, a.z}, v[3] = {d.x, d.y, d.z};
+        bool hit = true;
+        for (int k = 0; k < 3 && hit; ++k) {
+            if (std::fabs(v[k]) < 1e-6f) {
+                if (o[k] < lo[k] || o[k] > hi[k]) hit = false;
+                continue;
+            }
+            float ta = (lo[k] - o[k]) / v[k], tb = (hi[k] - o[k]) / v[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) hit = false;
+        }
+        if (hit) return false;
+    }
+    return true;
+}
+
+// `p` pulled inside the footprint of `b`, `inset` metres from its edges.
+Vector3 Inside(const Building& b, Vector3 p, float inset) {
+    return {std::clamp(p.x, b.min.x + inset, b.max.x - inset), b.max.y + 0.05f,
+            std::clamp(p.z, b.min.z + inset, b.max.z - inset)};
+}
+
+float YawTowards(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f; }
+
+constexpr float kEye = 1.6f;  // metres: where a standing shooter looks from
+
+// One rifle mission's places round its building `f`: the door marker and the street spot, the
+// roof positions, the rifle, and the targets, each in sight of where the player shoots from.
+//   roof targets (1, 5, 7, 8): gang members on a lower roof near by, the helicopter above it;
+//   street targets from the roof (2, 3): the walking gang member and the car's route;
+//   street targets from the street (4, 6, 9): the player is not taken up for these.
+void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
+    const std::string g = "RifleMission" + std::to_string(mission);
+    const Vector3 trigger(3, 3, 3);
+    const float cx = (f.min.x + f.max.x) * 0.5f, cz = (f.min.z + f.max.z) * 0.5f;
+    const float roof = f.max.y + 0.05f;
+    const Vector3 centre(cx, roof, cz);
+    // The street along the building's south face.
+    float roadZ = f.min.z - 10, roadX0 = cx - 100, roadX1 = cx + 100;
+    float best = 1e9f;
+    for (const Road& r : city.roads) {
+        if (!r.alongX || r.kind == RoadKind::Mountain) continue;
+        const Junction& a = city.junctions[static_cast<size_t>(r.from)];
+        const Junction& b = city.junctions[static_cast<size_t>(r.to)];
+        if (a.z > f.min.z || cx < a.x || cx > b.x) continue;
+        if (f.min.z - a.z < best) best = f.min.z - a.z, roadZ = a.z, roadX0 = a.x + 12, roadX1 = b.x - 12;
+    }
+    const float doorZ = f.min.z - 1.5f;
+    Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
+    Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
+    AddAt(city, g, "ExitPointred", {f.min.x + 2.0f, roof, f.max.z - 2.0f}, 180, trigger);
+    AddAt(city, g, "BuildingCubes", {cx, roof - 0.5f, cz}, 0, {f.max.x - f.min.x, 1, f.max.z - f.min.z});
+
+    std::vector<std::pair<Vector3, float>> targets;  // where each target stands, and its heading
+    Vector3 shoot;                                   // where the player shoots from
+    const bool fromStreet = mission == 4 || mission == 6 || mission == 9;
+    const bool roofTargets = mission == 1 || mission == 5 || mission == 7 || mission == 8;
+    const int count = mission == 5 ? 3 : mission == 7 ? 7 : mission == 4 ? 3 : mission == 9 ? 5 : 1;
+    if (roofTargets) {
+        // The nearest lower roof in clear sight, all of its targets with it.
+        const Building* pick = nullptr;
+        float nearest = 1e9f;
+        for (const Building& t : city.buildings) {
+            if (&t == &f || t.hollow || t.style == BuildingStyle::House || t.max.y > f.max.y - 2) continue;
+            if (t.max.x - t.min.x < 12 || t.max.z - t.min.z < 12) continue;
+            const Vector3 tc((t.min.x + t.max.x) * 0.5f, t.max.y, (t.min.z + t.max.z) * 0.5f);
+            const float d = std::hypot(tc.x - cx, tc.z - cz);
+            if (d < 40 || d > 140 || d >= nearest) continue;
+            const Vector3 s = Inside(f, tc, 1.2f);
+            const Vector3 near = Inside(t, s, 2.5f);
+            const Vector3 side = Vector3::Cross(Vector3::up(), (near - s).normalized());
+            std::vector<std::pair<Vector3, float>> spots;
+            for (int k = 0; k < count; ++k) {
+                const float off = (k - (count - 1) * 0.5f) * 2.2f;
+                Vector3 p = Inside(t, near + side * off, 2.0f);
+                if (mission == 8) p.y += 20;  // the helicopter hovers that high over the roof
+                spots.push_back({p, YawTowards(p, s)});
+            }
+            bool clear = true;
+            for (const auto& sp : spots) clear = clear && InSight(city, s + Vector3(0, kEye, 0), sp.first + Vector3(0, 1, 0));
+            if (!clear) continue;
+            nearest = d, pick = &t, shoot = s, targets = spots;
+        }
+        if (!pick) shoot = Inside(f, {cx, roof, f.min.z}, 1.2f);
+    } else if (!fromStreet) {
+        // From the south edge of the roof down into the street.
+        shoot = Inside(f, {cx, roof, f.min.z}, 1.2f);
+        if (mission == 2) {
+            const float farSide = roadZ - (kRoadHalfWidth + 2.0f);
+            for (float dx : {30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f, 20.0f}) {
+                const Vector3 p(cx + dx, city.SurfaceHeight(cx + dx, farSide), farSide);
+                if (!InSight(city, shoot + Vector3(0, kEye, 0), p + Vector3(0, 1, 0))) continue;
+                targets = {{p, dx > 0 ? 270.0f : 90.0f}};  // it walks back past the building
+                break;
+            }
+        }
+    } else {
+        shoot = Vector3(cx, city.SurfaceHeight(cx, doorZ), doorZ);
+        if (mission != 6) {
+            const float farSide = roadZ - (kRoadHalfWidth + 2.0f);
+            for (int k = 0; k < count; ++k) {
+                const float dx = 28.0f + 5.0f * k;
+                const float x = (k % 2 ? cx - dx : cx + dx);
+                const Vector3 p(x, city.SurfaceHeight(x, farSide), farSide);
+                targets.push_back({p, YawTowards(p, shoot)});
+            }
+        }
+    }
+    // The car of missions 3 and 6 drives the street in front, east from one end to the other.
+    if (mission == 3 || mission == 6) {
+        const float lane = roadZ - 3.0f;
+        const float x0 = std::max(roadX0, cx - 110), x1 = std::min(roadX1, cx + 110);
+        int n = 0;
+        for (float x = x0; x <= x1 + 0.1f; x += (x1 - x0) / 8.0f, ++n)
+            AddAt(city, g, "Route" + std::to_string(n), {x, city.SurfaceHeight(x, lane) + kNodeLift, lane}, 90);
+    }
+    const float face = targets.empty() ? 180 : YawTowards(shoot, targets[0].first);
+    AddAt(city, g, "TargetPointred", shoot, face, trigger);
+    if (fromStreet) {
+        AddAt(city, g, "EnterPos", shoot, face);
+    } else {
+        // Landing a few steps back from the edge; the rifle lies beside the landing.
+        Vector3 back = shoot + (centre - shoot).normalized() * 6.0f;
+        back = Inside(f, back, 2.0f);
+        AddAt(city, g, "EnterPos", back, face);
+        if (mission <= 3) {
+            const Vector3 side = Vector3::Cross(Vector3::up(), (shoot - back).normalized());
+            AddAt(city, g, "Rifle1", Inside(f, back + side * 3.0f, 1.5f), 0, {1.6f, 2, 1.6f});
+        }
+    }
+    for (size_t k = 0; k < targets.size(); ++k)
+        AddAt(city, g, "Target" + std::to_string(k), targets[k].first, targets[k].second);
 }
 
 }  // namespace
@@ -158,7 +304,8 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "Stunts", "Stunt", -350, 250, 0, {10, 6, 8});
 
     // Rifle missions: nine rooftops, the highest of the city spread over its blocks. Each
-    // has a marker at the door, the roof positions, and a target down in the street.
+    // has a marker at the door, the roof positions, and its targets in sight of where the
+    // player shoots from.
     Add(city, "RifleMissions", "RifleMissionsPointred", -100, 80, 0, trigger);
     std::vector<const Building*> tall;
     for (const Building& b : city.buildings)
@@ -174,22 +321,7 @@ void BuildAnchors(CityLayout& city) {
         if (!near) chosen.push_back(b);
         if (chosen.size() == 9) break;
     }
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const Building& b = *chosen[i];
-        std::string g = "RifleMission" + std::to_string(i + 1);
-        float cx = (b.min.x + b.max.x) * 0.5f, cz = (b.min.z + b.max.z) * 0.5f;
-        float roof = b.max.y + 0.05f;
-        // The door faces the nearer street along z (the block's south or north pavement).
-        float doorZ = b.min.z - 1.5f;
-        Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
-        AddAt(city, g, "EnterPos", {cx, roof, cz}, 180);
-        AddAt(city, g, "ExitPointred", {b.min.x + 2.0f, roof, b.min.z + 2.0f}, 180, trigger);
-        Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
-        AddAt(city, g, "BuildingCubes", {cx, roof - 0.5f, cz}, 0, {b.max.x - b.min.x, 1, b.max.z - b.min.z});
-        // The target stands 70 m out along the street in front of the building.
-        float tz = std::round((b.min.z - 40.0f) / 80.0f) * 80.0f + 20.0f;
-        Add(city, g, "TargetPointred", cx + 70.0f * ((i % 2) ? 1 : -1), tz, 0, trigger);
-    }
+    for (size_t i = 0; i < chosen.size(); ++i) PlaceRifleMission(city, static_cast<int>(i) + 1, *chosen[i]);
     // Rooftop pick-ups of the helicopter mission: the three highest roofs.
     for (size_t i = 0; i < 3 && i < chosen.size(); ++i) {
         const Building& b = *chosen[i];
