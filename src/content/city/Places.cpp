@@ -92,7 +92,9 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
         if (a.z > f.min.z || cx < a.x || cx > b.x) continue;
         if (f.min.z - a.z < best) best = f.min.z - a.z, roadZ = a.z, roadX0 = a.x + 12, roadX1 = b.x - 12;
     }
-    const float doorZ = f.min.z - 1.5f;
+    const bool fromStreet = mission == 4 || mission == 6 || mission == 9;
+    // The street missions are shot from the kerb, with the whole street in view.
+    const float doorZ = fromStreet ? roadZ + kRoadHalfWidth + 1.0f : f.min.z - 1.5f;
     Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
     Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
     AddAt(city, g, "ExitPointred", {f.min.x + 2.0f, roof, f.max.z - 2.0f}, 180, trigger);
@@ -100,7 +102,6 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
 
     std::vector<std::pair<Vector3, float>> targets;  // where each target stands, and its heading
     Vector3 shoot;                                   // where the player shoots from
-    const bool fromStreet = mission == 4 || mission == 6 || mission == 9;
     const bool roofTargets = mission == 1 || mission == 5 || mission == 7 || mission == 8;
     const int count = mission == 5 ? 3 : mission == 7 ? 7 : mission == 4 ? 3 : mission == 9 ? 5 : 1;
     if (roofTargets) {
@@ -108,13 +109,15 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
         const Building* pick = nullptr;
         float nearest = 1e9f;
         for (const Building& t : city.buildings) {
-            if (&t == &f || t.hollow || t.style == BuildingStyle::House || t.max.y > f.max.y - 2) continue;
+            if (&t == &f || t.hollow || t.style == BuildingStyle::House || t.max.y > f.max.y - 3) continue;
             if (t.max.x - t.min.x < 12 || t.max.z - t.min.z < 12) continue;
             const Vector3 tc((t.min.x + t.max.x) * 0.5f, t.max.y, (t.min.z + t.max.z) * 0.5f);
-            const float d = std::hypot(tc.x - cx, tc.z - cz);
-            if (d < 40 || d > 140 || d >= nearest) continue;
+            if (std::hypot(tc.x - cx, tc.z - cz) > 160) continue;
             const Vector3 s = Inside(f, tc, 1.2f);
             const Vector3 near = Inside(t, s, 2.5f);
+            // A shot worth a scope: 35 m at least, well inside the M700's 150 m.
+            const float d = std::hypot(near.x - s.x, near.z - s.z);
+            if (d < 35 || d > 110 || d >= nearest) continue;
             const Vector3 side = Vector3::Cross(Vector3::up(), (near - s).normalized());
             std::vector<std::pair<Vector3, float>> spots;
             for (int k = 0; k < count; ++k) {
@@ -144,13 +147,15 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
     } else {
         shoot = Vector3(cx, city.SurfaceHeight(cx, doorZ), doorZ);
         if (mission != 6) {
-            const float farSide = roadZ - (kRoadHalfWidth + 2.0f);
-            for (int k = 0; k < count; ++k) {
-                const float dx = 28.0f + 5.0f * k;
-                const float x = (k % 2 ? cx - dx : cx + dx);
-                const Vector3 p(x, city.SurfaceHeight(x, farSide), farSide);
-                targets.push_back({p, YawTowards(p, shoot)});
-            }
+            // Along the pavements up and down the street, where nothing stands in between.
+            const Vector3 eye = shoot + Vector3(0, kEye, 0);
+            for (float z : {roadZ - (kRoadHalfWidth + 2.0f), roadZ + kRoadHalfWidth + 1.0f})
+                for (float dx = 26; dx <= 90 && static_cast<int>(targets.size()) < count; dx += 4)
+                    for (float x : {cx + dx, cx - dx}) {
+                        if (static_cast<int>(targets.size()) >= count) continue;
+                        const Vector3 p(x, city.SurfaceHeight(x, z), z);
+                        if (InSight(city, eye, p + Vector3(0, 1, 0))) targets.push_back({p, YawTowards(p, shoot)});
+                    }
         }
     }
     // The car of missions 3 and 6 drives the street in front, east from one end to the other.
@@ -163,7 +168,8 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
     }
     const float face = targets.empty() ? 180 : YawTowards(shoot, targets[0].first);
     AddAt(city, g, "TargetPointred", shoot, face, trigger);
-    if (fromStreet) {
+    if (fromStreet || mission == 5 || mission == 8) {
+        // Shot from where the player lands (or stands, in the street).
         AddAt(city, g, "EnterPos", shoot, face);
     } else {
         // Landing a few steps back from the edge; the rifle lies beside the landing.
@@ -321,7 +327,14 @@ void BuildAnchors(CityLayout& city) {
         if (!near) chosen.push_back(b);
         if (chosen.size() == 9) break;
     }
-    for (size_t i = 0; i < chosen.size(); ++i) PlaceRifleMission(city, static_cast<int>(i) + 1, *chosen[i]);
+    // The first missions on the roofs nearest their marker, the later ones farther out.
+    std::vector<const Building*> order = chosen;
+    const Vector3 rifleMarker = city.FindAnchor("RifleMissionsPointred")->position;
+    auto away = [&](const Building* b) {
+        return std::hypot((b->min.x + b->max.x) * 0.5f - rifleMarker.x, (b->min.z + b->max.z) * 0.5f - rifleMarker.z);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Building* a, const Building* b) { return away(a) < away(b); });
+    for (size_t i = 0; i < order.size(); ++i) PlaceRifleMission(city, static_cast<int>(i) + 1, *order[i]);
     // Rooftop pick-ups of the helicopter mission: the three highest roofs.
     for (size_t i = 0; i < 3 && i < chosen.size(); ++i) {
         const Building& b = *chosen[i];

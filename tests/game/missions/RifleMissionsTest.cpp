@@ -117,8 +117,8 @@ TEST_P(EachRifleMission, PlaysToItsRewardAndTheMarkerWaitsForTheNext) {
         const float up = player()->transform().position().y;
         if (n == 4 || n == 6 || n == 9) EXPECT_LT(up, 10);
         else EXPECT_GT(up, 12);
-        KillTargets(n);
         SceneObject* exit = ChildNamed(group(), "ExitPointred");
+        KillTargets(n);
         if (n == 1 || n == 2 || n == 3 || n == 5 || n == 7) {
             ASSERT_TRUE(exit->activeInHierarchy());
             EXPECT_EQ(r.CompletionText->text, "Target eliminated");
