@@ -69,6 +69,7 @@ void CarEnterExit::Start() {
     EnterMotorR.reset();
     EnterMotorL.reset();
     animator_ = gameObject().GetComponent<platform::Animator>();
+    FindGunStoreColliders();
 }
 
 void CarEnterExit::OnEnable() {
@@ -89,6 +90,7 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     SceneObject* parent = ParentOf(other);
     // Houses, the garage doors and the garage cars' volumes.
     if (SaveGameScript* property = SaveGameScript::Find()) property->OnEnter(other);
+    OnGunStoreVolume(other);
     // Rifle missions: their marker starts one; while one runs its volumes go to it.
     if (name == "RifleMissionsPointred") RifleMissions::CompletingRifleMissions = true;
     if (RifleMissions::CompletingRifleMissions)
