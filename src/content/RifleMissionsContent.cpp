@@ -94,7 +94,7 @@ struct Looks {
 // The M700 waiting on the roof: a trigger "Rifle1" with a slowly turning model over a disc.
 // The model lies along its local y, so that the turn (-90, r, 180) keeps it flat.
 SceneObject& PickupRifle(Scene& s, SceneObject& group, Vector3 foot, const Looks& looks) {
-    SceneObject& v = Volume(s, "Rifle1", group, foot, {1.6f, 2, 1.6f}, looks.spot);
+    SceneObject& v = Volume(s, "Rifle1", group, foot, {2.4f, 2, 2.4f}, looks.spot);
     SceneObject& model = s.CreateObject("Model", &v.transform());
     model.transform().SetLocalPosition({0, 1.0f, 0});
     model.transform().SetLocalRotation(Quaternion::Euler(-90, 0, 180));
@@ -198,7 +198,7 @@ void BuildRifleMissions(Scene& s, GUIControls& hub, const CityInfo& city) {
         const std::string g = "RifleMission" + std::to_string(m);
         SceneObject& group = s.CreateObject(g, &root.transform());
         // 0 entry, 1 exit, 2 firing position, 3 and 4 the player's places, 5 the rifle (1 to 3).
-        Volume(s, "EnterPointred", group, at(g + "/EnterPointred"), {3, 3, 3}, looks.enter);
+        Volume(s, "EnterPointred", group, at(g + "/EnterPointred"), {4, 3, 4}, looks.enter);
         Volume(s, "ExitPointred", group, at(g + "/ExitPointred"), {3, 3, 3}, looks.exit);
         Volume(s, "TargetPointred", group, at(g + "/TargetPointred"), {2.4f, 3, 2.4f}, looks.spot);
         for (const char* name : {"EnterPos", "ExitPos"})
@@ -214,6 +214,19 @@ void BuildRifleMissions(Scene& s, GUIControls& hub, const CityInfo& city) {
             SceneObject& floor = Empty(s, "BuildingCubes", group, a->position);
             floor.SetLayer(layers::Environment);
             floor.AddComponent<BoxCollider>()->SetSize(a->size);
+            // An unseen rail round the roof's edge keeps the player up there; shots pass over
+            // and through it (it is not on a layer they hit).
+            const float w = a->size.x, d = a->size.z, rail = 1.1f, t = 0.3f, top = a->size.y * 0.5f;
+            const Vector3 sides[4][2] = {{{0, top + rail * 0.5f, -d * 0.5f + t * 0.5f}, {w, rail, t}},
+                                         {{0, top + rail * 0.5f, d * 0.5f - t * 0.5f}, {w, rail, t}},
+                                         {{-w * 0.5f + t * 0.5f, top + rail * 0.5f, 0}, {t, rail, d}},
+                                         {{w * 0.5f - t * 0.5f, top + rail * 0.5f, 0}, {t, rail, d}}};
+            for (const auto& side : sides) {
+                SceneObject& r = s.CreateObject("Rail", &floor.transform());
+                r.transform().SetLocalPosition(side[0]);
+                r.SetLayer(kIgnoreRaycast);
+                r.AddComponent<BoxCollider>()->SetSize(side[1]);
+            }
         }
         if (m == 3) GangsterCar(s, "GangsterCar", group, city, g);
         if (m == 6) GangsterCar(s, "GangsterCar6", group, city, g);
@@ -261,7 +274,7 @@ void BuildRifleMissions(Scene& s, GUIControls& hub, const CityInfo& city) {
         rm.UpgradeRequired = &u.gameObject();
     }
     if (Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0))) {
-        Text& done = ui.AddText(*canvas, "RifleCompletionText", UIRect::At(UIAnchor::Top, {0, -150}, {900, 90}), "", 40,
+        Text& done = ui.AddText(*canvas, "RifleCompletionText", UIRect::At(UIAnchor::Top, {0, -260}, {900, 90}), "", 40,
                                 Text::Anchor::MiddleCenter, HudStyle::Gold);
         done.raycastTarget = false;
         done.SetEnabled(false);

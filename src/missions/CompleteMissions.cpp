@@ -122,7 +122,8 @@ void CompleteMissions::Start() {
     // 2. The value held from earlier in this run.
     Show(Buggy.get(), CurrentMissionInt > 8);
     // 3.
-    if (ShownMissionsTextInt == 0) {
+    // Not while the marker is closed for the first rifle mission: shown once it opens.
+    if (ShownMissionsTextInt == 0 && !RifleMissions::StoryLocked()) {
         Say("Enter the red marker to start completing missions", 5);
         ObjectPickup::StartPickupCountdown = false;
         ShownMissionsText = true;

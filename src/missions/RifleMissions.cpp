@@ -1,6 +1,7 @@
 #include "missions/RifleMissions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/CharacterWeapon.h"
@@ -39,7 +40,7 @@ using platform::Transform;
 namespace {
 
 constexpr float kRifleSpin = 70;        // degrees per second while it waits to be picked up
-constexpr float kTargetPitch = 24;      // degrees down: the follow camera looks at the targets
+constexpr float kTargetPitch = 24;      // degrees down, without a target to look at
 constexpr float kGangsterGone = 3;      // seconds until killed gangsters are cleared away
 constexpr float kHelicopterGone = 5;
 constexpr int kM700 = 7, kSDV = 8, kM82 = 9;
@@ -486,7 +487,17 @@ void RifleMissions::EnteredTarget() {
     if (!GunIK::IsAiming)
         if (GUIControls* hub = Hub()) hub->OnAimButtonClick();
     Say(text);
+    // The follow camera turns to the target, so that the scope opens on it.
     CameraOrbit::y = kTargetPitch;
+    if (SceneObject* target = CameraTarget.get(); target && Player && target != PosPointred.get()) {
+        platform::Vector3 d = target->transform().position() + platform::Vector3(0, 1, 0) -
+                              (Player->transform().position() + platform::Vector3(0, 1.6f, 0));
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        if (flat > 1) {
+            CameraOrbit::x = std::atan2(d.x, d.z) * 57.2957795f;
+            CameraOrbit::y = std::clamp(-std::atan2(d.y, flat) * 57.2957795f, -30.0f, 60.0f);
+        }
+    }
 }
 
 void RifleMissions::PickUpRifle() {

@@ -36,9 +36,34 @@ void AddAt(CityLayout& city, std::string group, std::string name, Vector3 p, flo
 }
 
 
-// Whether the straight line from `a` to `b` passes through no building (a hair inside counts).
+// What stands on the roofs, found once per layout.
+std::vector<RoofBox> gClutter;
+
+bool Crosses(Vector3 a, Vector3 d, const float lo[3], const float hi[3]) {
+    float t0 = 0, t1 = 1;
+    const float o[3] = {a.x, a.y, a.z}, v[3] = {d.x, d.y, d.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(v[k]) < 1e-6f) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return false;
+            continue;
+        }
+        float ta = (lo[k] - o[k]) / v[k], tb = (hi[k] - o[k]) / v[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Whether the straight line from `a` to `b` passes through no building and nothing on a roof
+// (a hair inside counts).
 bool InSight(const CityLayout& city, Vector3 a, Vector3 b) {
     const Vector3 d = b - a;
+    for (const RoofBox& box : gClutter) {
+        const float lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        if (Crosses(a, d, lo, hi)) return false;
+    }
     for (const Building& bl : city.buildings) {
         float t0 = 0, t1 = 1;
         const float lo[3] = {bl.min.x + 0.05f, bl.min.y, bl.min.z + 0.05f};
@@ -65,6 +90,25 @@ bool InSight(const CityLayout& city, Vector3 a, Vector3 b) {
 Vector3 Inside(const Building& b, Vector3 p, float inset) {
     return {std::clamp(p.x, b.min.x + inset, b.max.x - inset), b.max.y + 0.05f,
             std::clamp(p.z, b.min.z + inset, b.max.z - inset)};
+}
+
+// Whether a person standing at `p` keeps `r` metres clear of everything on the roofs.
+bool ClearOfClutter(Vector3 p, float r) {
+    for (const RoofBox& box : gClutter)
+        if (p.x > box.lo.x - r && p.x < box.hi.x + r && p.z > box.lo.z - r && p.z < box.hi.z + r &&
+            p.y > box.lo.y - 0.5f && p.y < box.hi.y)
+            return false;
+    return true;
+}
+
+// `p` on the roof of `b`, moved sideways along `side` (both ways, a little more each time) until
+// it stands clear of the roof's clutter.
+Vector3 ClearSpot(const Building& b, Vector3 p, Vector3 side, float inset) {
+    for (float step : {0.0f, 2.5f, -2.5f, 5.0f, -5.0f, 7.5f, -7.5f, 10.0f, -10.0f}) {
+        const Vector3 q = Inside(b, p + side * step, inset);
+        if (ClearOfClutter(q, 0.8f)) return q;
+    }
+    return Inside(b, p, inset);
 }
 
 float YawTowards(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f; }
@@ -113,7 +157,9 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
             if (t.max.x - t.min.x < 12 || t.max.z - t.min.z < 12) continue;
             const Vector3 tc((t.min.x + t.max.x) * 0.5f, t.max.y, (t.min.z + t.max.z) * 0.5f);
             if (std::hypot(tc.x - cx, tc.z - cz) > 160) continue;
-            const Vector3 s = Inside(f, tc, 1.2f);
+            const Vector3 edge = Inside(f, tc, 1.2f);
+            const Vector3 along = Vector3::Cross(Vector3::up(), (tc - edge).normalized());
+            const Vector3 s = ClearSpot(f, edge, along, 1.2f);
             const Vector3 near = Inside(t, s, 2.5f);
             // A shot worth a scope: 35 m at least, well inside the M700's 150 m.
             const float d = std::hypot(near.x - s.x, near.z - s.z);
@@ -122,7 +168,7 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
             std::vector<std::pair<Vector3, float>> spots;
             for (int k = 0; k < count; ++k) {
                 const float off = (k - (count - 1) * 0.5f) * 2.2f;
-                Vector3 p = Inside(t, near + side * off, 2.0f);
+                Vector3 p = ClearSpot(t, near + side * off, side, 2.0f);
                 if (mission == 8) p.y += 20;  // the helicopter hovers that high over the roof
                 spots.push_back({p, YawTowards(p, s)});
             }
@@ -131,10 +177,10 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
             if (!clear) continue;
             nearest = d, pick = &t, shoot = s, targets = spots;
         }
-        if (!pick) shoot = Inside(f, {cx, roof, f.min.z}, 1.2f);
+        if (!pick) shoot = ClearSpot(f, {cx, roof, f.min.z}, Vector3::right(), 1.2f);
     } else if (!fromStreet) {
         // From the south edge of the roof down into the street.
-        shoot = Inside(f, {cx, roof, f.min.z}, 1.2f);
+        shoot = ClearSpot(f, {cx, roof, f.min.z}, Vector3::right(), 1.2f);
         if (mission == 2) {
             const float farSide = roadZ - (kRoadHalfWidth + 2.0f);
             for (float dx : {30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f, 20.0f}) {
@@ -173,13 +219,14 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
         AddAt(city, g, "EnterPos", shoot, face);
     } else {
         // Landing a few steps back from the edge; the rifle lies beside the landing.
-        Vector3 back = shoot + (centre - shoot).normalized() * 6.0f;
-        back = Inside(f, back, 2.0f);
-        AddAt(city, g, "EnterPos", back, face);
-        if (mission <= 3) {
-            const Vector3 side = Vector3::Cross(Vector3::up(), (shoot - back).normalized());
-            AddAt(city, g, "Rifle1", Inside(f, back + side * 3.0f, 1.5f), 0, {1.6f, 2, 1.6f});
-        }
+        // Seen from the landing the firing position lies ahead, the rifle to the right.
+        Vector3 ahead = centre - shoot;
+        ahead.y = 0;
+        ahead = ahead.normalized();
+        const Vector3 side = Vector3::Cross(Vector3::up(), -ahead);
+        const Vector3 back = ClearSpot(f, shoot + ahead * 6.0f, ahead, 2.0f);
+        AddAt(city, g, "EnterPos", back, YawTowards(back, shoot));
+        if (mission <= 3) AddAt(city, g, "Rifle1", ClearSpot(f, back + side * 3.0f, ahead, 1.5f), 0, {2.4f, 2, 2.4f});
     }
     for (size_t k = 0; k < targets.size(); ++k)
         AddAt(city, g, "Target" + std::to_string(k), targets[k].first, targets[k].second);
@@ -341,6 +388,10 @@ void BuildAnchors(CityLayout& city) {
         if (!near) chosen.push_back(b);
         if (chosen.size() == 9) break;
     }
+    gClutter.clear();
+    for (size_t i = 0; i < city.buildings.size(); ++i)
+        if (!city.buildings[i].hollow && city.buildings[i].style != BuildingStyle::House)
+            for (const RoofBox& box : RoofClutterBoxes(city.buildings[i], RoofSalt(city.seed, i))) gClutter.push_back(box);
     // The first missions on the roofs nearest their marker, the later ones farther out.
     std::vector<const Building*> order = chosen;
     const Vector3 rifleMarker = city.FindAnchor("RifleMissionsPointred")->position;
