@@ -219,14 +219,15 @@ void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
         AddAt(city, g, "EnterPos", shoot, face);
     } else {
         // Landing a few steps back from the edge; the rifle lies beside the landing.
-        // Seen from the landing the firing position lies ahead, the rifle to the right.
+        // From the landing the firing position lies straight ahead at the edge, the rifle on
+        // the way there.
         Vector3 ahead = centre - shoot;
         ahead.y = 0;
         ahead = ahead.normalized();
         const Vector3 side = Vector3::Cross(Vector3::up(), -ahead);
-        const Vector3 back = ClearSpot(f, shoot + ahead * 6.0f, ahead, 2.0f);
+        const Vector3 back = ClearSpot(f, shoot + ahead * 7.0f, side, 2.0f);
         AddAt(city, g, "EnterPos", back, YawTowards(back, shoot));
-        if (mission <= 3) AddAt(city, g, "Rifle1", ClearSpot(f, back + side * 3.0f, ahead, 1.5f), 0, {2.4f, 2, 2.4f});
+        if (mission <= 3) AddAt(city, g, "Rifle1", ClearSpot(f, Vector3::Lerp(back, shoot, 0.45f), side, 1.5f), 0, {2.4f, 2, 2.4f});
     }
     for (size_t k = 0; k < targets.size(); ++k)
         AddAt(city, g, "Target" + std::to_string(k), targets[k].first, targets[k].second);
