@@ -662,7 +662,7 @@ void RifleMissions::ResetPointreds(int CompletingMission) {
         }
         ShowStoryMarker(!CompleteMissions::MissionsCompleting);
         if (Minimap && StoryLocked()) Minimap->ShowPointred1(false);
-        ShowRaceMarker(true);
+        ShowRaceMarker(platform::PreferenceStore::Instance().GetInt(SaveKeys::CompletedAllRaceMissions) == 0);
         Show(Buildings.get(), true);
         for (auto& p : Pointreds) Show(p.get(), true);
     }
