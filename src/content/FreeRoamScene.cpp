@@ -7,6 +7,7 @@
 #include "content/RifleMissionsContent.h"
 #include "content/VehiclesContent.h"
 #include "content/SideActivities.h"
+#include "content/StoreContent.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
@@ -57,6 +58,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
     BuildSideActivities(scene, hub, city, player);
+    BuildStoreCounter(scene, city, player);
     BuildRifleMissions(scene, hub, city);
     BuildMinimap(scene, hub, city, player);
 }

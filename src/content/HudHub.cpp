@@ -51,6 +51,7 @@ GUIControls& BuildHub(Scene& scene) {
     hud::BuildWeaponStore(ui, hub, dialogs);
     hud::BuildMenus(ui, hub, dialogs, gui.transform());
     hud::BuildOverlays(ui, hub, gui.transform());
+    hud::BuildAdverts(ui, gui.transform());
 
     SceneObject& killed = scene.CreateObject("EnemyKilledAudio", &gui.transform());
     AudioSource& killedAudio = *killed.AddComponent<AudioSource>();

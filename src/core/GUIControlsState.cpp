@@ -71,7 +71,7 @@ void GUIControls::PublishInstanceState() {
         std::vector<std::string> dialogs;
         for (const Ref<platform::SceneObject>& d :
              {PauseMenu, Graphics, Settings, OpenPrivacyPolicy, WatchVideo, GameOver, LevelUpDialog, MissionCompleted,
-              RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore})
+              RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore, WeaponConfirmation})
             if (d && d->activeInHierarchy()) dialogs.push_back(d->name());
         if (const SaveGameScript* property = SaveGameScript::Find()) property->AppendOpenDialogs(dialogs);
         if (const RifleMissions* rifle = RifleMissions::Find()) rifle->AppendOpenDialogs(dialogs);
