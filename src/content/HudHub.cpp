@@ -51,7 +51,7 @@ GUIControls& BuildHub(Scene& scene) {
     hud::BuildWeaponStore(ui, hub, dialogs);
     hud::BuildMenus(ui, hub, dialogs, gui.transform());
     hud::BuildOverlays(ui, hub, gui.transform());
-    hud::BuildAdverts(ui, gui.transform());
+    hud::BuildAdverts(ui, hub, gui.transform());
 
     SceneObject& killed = scene.CreateObject("EnemyKilledAudio", &gui.transform());
     AudioSource& killedAudio = *killed.AddComponent<AudioSource>();
