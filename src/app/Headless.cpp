@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptScreenshot.h"
 #include "content/Content.h"
+#include "missions/RifleMissions.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -25,6 +26,7 @@ namespace {
 // Leaves the process-wide services as a fresh process has them, so that the data directory
 // is released and a later run in the same process starts clean.
 void TearDown() {
+    RifleMissions::DeveloperKeys = false;
     ReleaseScriptScreenshots();
     platform::SceneManager::Reset();
     platform::Input::Reset();
@@ -64,6 +66,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     }
 
     content::RegisterContent();
+    // Scripted runs may use the developers' shortcut keys; play never does.
+    RifleMissions::DeveloperKeys = true;
     const std::string start = content::StartSceneName();
     if (!platform::SceneManager::LoadScene(start)) {
         err << "bayside: the start scene '" << start << "' is not registered\n";

@@ -13,6 +13,7 @@
 #include "content/templates/PlayerTemplate.h"
 #include "content/templates/TrafficMotorbike.h"
 #include "core/GUIControls.h"
+#include "combat/RifleScript.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -336,6 +337,20 @@ bool RunSetupCommand(const ScriptCommand& c, std::string& error) {
         platform::Bounds b = colliders[0]->bounds();
         for (size_t i = 1; i < colliders.size(); ++i) b.Encapsulate(colliders[i]->bounds());
         aim = b.center;
+    }
+    // With the scope up, the scope's own line of sight from the shoulder goes through it.
+    if (auto* scope = player->GetComponent<RifleScript>(); scope && RifleScript::IsAiming) {
+        for (int i = 0; i < 3; ++i) {  // the shoulder moves with the turn: settle it
+            platform::Transform& pt = player->transform();
+            const Vector3 eye = pt.position() + pt.TransformDirection(scope->ScopeOffset) * scope->ScopeScale;
+            const Vector3 d = aim - eye;
+            const float yawTo = std::atan2(d.x, d.z) * 57.2957795f;
+            pt.SetRotation(platform::Quaternion::Euler(0, yawTo, 0));
+            scope->CameraX = yawTo;
+            // The scope looks 3 degrees above its pitch (the rest of the kick).
+            scope->CameraY = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.2957795f + 3;
+        }
+        return true;
     }
     float eyeY = player->transform().position().y + kOrbitHeight;
     if (platform::Transform* figure = player->transform().Find("PlayerModel")) eyeY = figure->position().y + 1.0f;

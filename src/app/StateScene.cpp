@@ -6,6 +6,8 @@
 
 #include "core/GUIControls.h"
 #include "missions/RaceState.h"
+#include "missions/RifleMissions.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -46,6 +48,24 @@ float SpeedOf(const SceneObject& o) {
     const auto* body = o.GetComponent<platform::RigidBody>();
     // People walk by moving their transform: their own measure of it counts too.
     return std::max(body ? body->velocity().magnitude() : 0.0f, people::WalkSpeed(o));
+}
+
+// The rifle missions beside their statics: the running mission's progress.
+void CollectRifleMissions(StateNode& s) {
+    const RifleMissions* r = RifleMissions::Find();
+    if (!r) return;
+    StateNode& n = s.Child("RifleMissions");
+    n.Set("CurrentMission", RifleMissions::CurrentMission);
+    n.Set("CompletingRifleMissions", RifleMissions::CompletingRifleMissions);
+    n.Set("TotalKills", r->TotalKills);
+    n.Set("RequiredKills", r->RequiredKills);
+    n.Set("MissionTimer", r->MissionTimer);
+    n.Set("EnteredEnter", r->EnteredEnter);
+    n.Set("EnteredTargetPos", r->EnteredTargetPos);
+    n.Set("PickedUpRifle", r->PickedUpRifle);
+    n.Set("CompletedMission", r->CompletedMission);
+    n.Set("CameraTarget", r->CameraTarget ? r->CameraTarget->name() : std::string());
+    n.Set("StoryLocked", RifleMissions::StoryLocked());
 }
 
 // The weapon store's offer on show, and the advert service's last request and its result.
@@ -140,12 +160,15 @@ void CollectSceneState(StateNode& s) {
         SceneObject& o = t->gameObject();
         if (!o.activeInHierarchy() || o.name().find("Pointred") == std::string::npos) continue;
         if (o.GetComponent<platform::RectTransform>()) continue;  // the minimap's pictures of them
+        // A marker switched off (its volume and look off while its activity is closed).
+        if (const auto* c = o.GetComponent<platform::Collider>(); c && !c->enabled()) continue;
         StateNode m = StateNode::Object();
         m.Set("name", o.name());
         m.Set("position", t->position());
         markers.Push(std::move(m));
     }
     s.Set("markers", std::move(markers));
+    CollectRifleMissions(s);
 
     CollectStoreAndAdverts(s, hub);
 

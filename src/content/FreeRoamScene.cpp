@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
 #include "content/RaceContent.h"
+#include "content/RifleMissionsContent.h"
 #include "content/VehiclesContent.h"
 #include "content/SideActivities.h"
 #include "content/StoreContent.h"
@@ -60,6 +61,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     BuildRace(scene, hub, city);
     BuildSideActivities(scene, hub, city, player);
     BuildStoreCounter(scene, city, player);
+    BuildRifleMissions(scene, hub, city);
     BuildMinimap(scene, hub, city, player);
 }
 

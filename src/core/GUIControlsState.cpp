@@ -2,6 +2,7 @@
 // totals and every stored key.
 #include "core/GUIControls.h"
 #include "core/SaveGameScript.h"
+#include "missions/RifleMissions.h"
 #include "core/SaveKeys.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
@@ -73,6 +74,7 @@ void GUIControls::PublishInstanceState() {
               RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore, WeaponConfirmation})
             if (d && d->activeInHierarchy()) dialogs.push_back(d->name());
         if (const SaveGameScript* property = SaveGameScript::Find()) property->AppendOpenDialogs(dialogs);
+        if (const RifleMissions* rifle = RifleMissions::Find()) rifle->AppendOpenDialogs(dialogs);
         s.Set("dialogs", dialogs);
         platform::StateNode& g = s.Child("GUIControls");
         g.Set("CPUTotal", CPUTotal);

@@ -8,6 +8,7 @@
 #include "core/SaveKeys.h"
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
+#include "missions/RifleMissions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
@@ -346,7 +347,9 @@ void SaveGameScript::SaveGameStats() {
     prefs.SetFloat(SaveKeys::CurrentMissionInt, CompleteMissions::CurrentMissionInt);
     prefs.SetInt(SaveKeys::CurrentMission, CompleteMissions::CurrentMission);
     prefs.SetInt(SaveKeys::RaceMission, prefs.GetInt(SaveKeys::RaceMission));
-    prefs.SetInt(SaveKeys::CurrentRifleMission, prefs.GetInt(SaveKeys::CurrentRifleMission));
+    // The rifle missions' progress once they have read it; else what is stored stays.
+    prefs.SetInt(SaveKeys::CurrentRifleMission, RifleMissions::CurrentMission > 0 ? RifleMissions::CurrentMission
+                                                                                  : prefs.GetInt(SaveKeys::CurrentRifleMission));
     // 6. Every owned weapon; only 1 is ever written.
     for (int i = 1; i < SaveKeys::WeaponCount && i < static_cast<int>(GunIK::OwnWeapon.size()); ++i)
         if (GunIK::OwnWeapon[static_cast<size_t>(i)] == 1) prefs.SetInt(SaveKeys::OwnWeapon(i), 1);

@@ -9,6 +9,7 @@
 #include "missions/GunStoreScript.h"
 #include "missions/ObjectPickup.h"
 #include "missions/RaceScript.h"
+#include "missions/RifleMissions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
@@ -100,6 +101,7 @@ void CompleteMissions::ShowBombButton(bool show) {
 }
 
 void CompleteMissions::ShowMarker(bool show) {
+    if (show && RifleMissions::StoryLocked()) show = false;  // the first rifle mission comes first
     if (auto* r = gameObject().GetComponent<platform::MeshRenderer>()) r->SetEnabled(show);
     if (auto* c = gameObject().GetComponent<platform::Collider>()) c->SetEnabled(show);
 }
@@ -120,7 +122,8 @@ void CompleteMissions::Start() {
     // 2. The value held from earlier in this run.
     Show(Buggy.get(), CurrentMissionInt > 8);
     // 3.
-    if (ShownMissionsTextInt == 0) {
+    // Not while the marker is closed for the first rifle mission: shown once it opens.
+    if (ShownMissionsTextInt == 0 && !RifleMissions::StoryLocked()) {
         Say("Enter the red marker to start completing missions", 5);
         ObjectPickup::StartPickupCountdown = false;
         ShownMissionsText = true;
@@ -279,6 +282,7 @@ void CompleteMissions::StartMission() {
     // d.
     if (GUI) GUI->OnMissionStart(P + 1);
     Show(RaceMissionsPointred.get(), false);
+    if (RifleMissions* rifle = RifleMissions::Find()) rifle->ResetPointreds(1);
     for (auto& p : Pointreds) Show(p.get(), false);
     if (kind == 3 && !Pointreds.empty()) Show(Pointreds[0].get(), true);
     if (kind == 4 && Pointreds.size() > 1) Show(Pointreds[1].get(), true);
@@ -663,6 +667,7 @@ void CompleteMissions::MissionCompleted(int Coins) {
     if (SceneObject* car = scene().Find("Mission5Car"); car && car->activeInHierarchy()) scene().Destroy(car, 5);
     // 7.
     Show(RaceMissionsPointred.get(), true);
+    if (RifleMissions* rifle = RifleMissions::Find()) rifle->ResetPointreds(0);
     for (auto& p : Pointreds) Show(p.get(), true);
     CameraTimer = 0;
     ResetCameraTarget();
@@ -686,6 +691,7 @@ void CompleteMissions::MissionOver() {
     GUIControls::MissionsOver += 1;
     Show(RaceMissionsPointred.get(), true);
     if (Minimap) Minimap->ResetTextures(1);
+    if (RifleMissions* rifle = RifleMissions::Find()) rifle->ResetPointreds(0);
     for (auto& p : Pointreds) Show(p.get(), true);
     SetMissionArrow(0, nullptr, {});
     // The mission's own objects go back out of the way.
@@ -720,6 +726,6 @@ void CompleteMissions::OnBlowBombClick() {
 
 void CompleteMissions::ResetCameraTarget() {
     if (MissionsCompleting || CurrentMission >= TotalMissions) return;
-    if (RaceScript::InRace) return;
+    if (RaceScript::InRace || RifleMissions::CompletingRifleMissions) return;
     SetCameraTarget(MissionPoint ? MissionPoint.get() : &gameObject());
 }

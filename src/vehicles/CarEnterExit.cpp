@@ -9,6 +9,7 @@
 #include "combat/GunIK.h"
 #include "core/GUIControls.h"
 #include "missions/CompleteMissions.h"
+#include "missions/RifleMissions.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -90,6 +91,10 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     // Houses, the garage doors and the garage cars' volumes.
     if (SaveGameScript* property = SaveGameScript::Find()) property->OnEnter(other);
     OnGunStoreVolume(other);
+    // Rifle missions: their marker starts one; while one runs its volumes go to it.
+    if (name == "RifleMissionsPointred") RifleMissions::CompletingRifleMissions = true;
+    if (RifleMissions::CompletingRifleMissions)
+        if (RifleMissions* rifle = RifleMissions::Find()) rifle->OnEnterPointred(other);
     if (name == "EnterArea") {
         if (EntryOrExitRunning() || GUIControls::VehicleControlling || !parent || Exploded(*parent)) return;
         TakeVehicle(*parent);

@@ -67,7 +67,6 @@ void AddCollider(SceneObject& o, const Vector3& lo, const Vector3& hi) {
 // Stair housings, plant and a parapet on a flat roof.
 void RoofClutter(CityBuild& b, const Building& bl, uint32_t salt) {
     float cx = (bl.min.x + bl.max.x) * 0.5f, cz = (bl.min.z + bl.max.z) * 0.5f, y = bl.max.y;
-    float w = bl.max.x - bl.min.x, d = bl.max.z - bl.min.z;
     MeshBatch& roof = b.batches.At(b.mats.roof, cx, cz);
     Color grey(0.72f, 0.72f, 0.72f);
     // Parapet: a low rim round the roof.
@@ -76,12 +75,9 @@ void RoofClutter(CityBuild& b, const Building& bl, uint32_t salt) {
     roof.AddBox({bl.min.x, y, bl.max.z - t}, {bl.max.x, y + h, bl.max.z}, grey, 63 - 4);
     roof.AddBox({bl.min.x, y, bl.min.z + t}, {bl.min.x + t, y + h, bl.max.z - t}, grey, 63 - 4);
     roof.AddBox({bl.max.x - t, y, bl.min.z + t}, {bl.max.x, y + h, bl.max.z - t}, grey, 63 - 4);
-    if (w < 10 || d < 10) return;
-    float ox = ((salt % 7) / 7.0f - 0.5f) * (w - 8), oz = ((salt / 7 % 5) / 5.0f - 0.5f) * (d - 8);
-    roof.AddBox({cx + ox - 2, y, cz + oz - 2}, {cx + ox + 2, y + 3.2f, cz + oz + 2}, Color(0.8f, 0.78f, 0.74f), 63 - 4);
-    if (bl.max.y - bl.min.y > 25)
-        roof.AddBox({cx - ox - 3, y, cz - oz - 1.5f}, {cx - ox + 1, y + 1.6f, cz - oz + 1.5f}, Color(0.62f, 0.63f, 0.64f),
-                    63 - 4);
+    const Color colours[] = {Color(0.8f, 0.78f, 0.74f), Color(0.62f, 0.63f, 0.64f)};
+    int k = 0;
+    for (const RoofBox& box : RoofClutterBoxes(bl, salt)) roof.AddBox(box.lo, box.hi, colours[k++ % 2], 63 - 4);
 }
 
 void Solid(CityBuild& b, const Building& bl, SceneObject& parent, uint32_t salt) {
@@ -169,13 +165,28 @@ void Hollow(CityBuild& b, const Building& bl, SceneObject& parent) {
 
 }  // namespace
 
+std::vector<RoofBox> RoofClutterBoxes(const Building& bl, uint32_t salt) {
+    float cx = (bl.min.x + bl.max.x) * 0.5f, cz = (bl.min.z + bl.max.z) * 0.5f, y = bl.max.y;
+    float w = bl.max.x - bl.min.x, d = bl.max.z - bl.min.z;
+    if (w < 10 || d < 10) return {};
+    float ox = ((salt % 7) / 7.0f - 0.5f) * (w - 8), oz = ((salt / 7 % 5) / 5.0f - 0.5f) * (d - 8);
+    std::vector<RoofBox> boxes{{{cx + ox - 2, y, cz + oz - 2}, {cx + ox + 2, y + 3.2f, cz + oz + 2}}};
+    if (bl.max.y - bl.min.y > 25) boxes.push_back({{cx - ox - 3, y, cz - oz - 1.5f}, {cx - ox + 1, y + 1.6f, cz - oz + 1.5f}});
+    return boxes;
+}
+
+uint32_t RoofSalt(uint32_t seed, size_t index) {
+    uint32_t salt = seed;
+    for (size_t i = 0; i <= index; ++i) salt = salt * 1103515245u + 12345u;
+    return salt >> 8;
+}
+
 void BuildHouses(CityBuild& b) {
     SceneObject& parent = Group(b.scene, "Buildings", b.info.root, layers::Environment);
-    uint32_t salt = b.city.seed;
-    for (const Building& bl : b.city.buildings) {
-        salt = salt * 1103515245u + 12345u;
+    for (size_t i = 0; i < b.city.buildings.size(); ++i) {
+        const Building& bl = b.city.buildings[i];
         if (bl.hollow) Hollow(b, bl, parent);
-        else Solid(b, bl, parent, salt >> 8);
+        else Solid(b, bl, parent, RoofSalt(b.city.seed, i));
     }
 }
 

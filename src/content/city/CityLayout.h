@@ -167,6 +167,16 @@ struct CityLayout {
 // along it), flat before and after.
 float RoadProfile(float h0, float h1, float climbStart, float climbEnd, float s);
 
+// What stands on the flat roof of a building (not a house): the stair housing, and the plant
+// on buildings over 25 m, as boxes (low, high corner). `salt` is the building's own
+// (RoofSalt); the city builds them and places keep clear of them.
+struct RoofBox {
+    platform::Vector3 lo, hi;
+};
+std::vector<RoofBox> RoofClutterBoxes(const Building& b, uint32_t salt);
+// The salt of building `index` of a layout made from `seed`.
+uint32_t RoofSalt(uint32_t seed, size_t index);
+
 // Builds the whole layout; the same seed gives the same city.
 CityLayout GenerateCityLayout(uint32_t seed);
 

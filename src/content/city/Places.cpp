@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/city/LayoutSteps.h"
 #include "platform/math/Random.h"
@@ -31,6 +33,204 @@ void AddAt(CityLayout& city, std::string group, std::string name, Vector3 p, flo
     a.yaw = yaw;
     a.size = size;
     city.anchors.push_back(a);
+}
+
+
+// What stands on the roofs, found once per layout.
+std::vector<RoofBox> gClutter;
+
+bool Crosses(Vector3 a, Vector3 d, const float lo[3], const float hi[3]) {
+    float t0 = 0, t1 = 1;
+    const float o[3] = {a.x, a.y, a.z}, v[3] = {d.x, d.y, d.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(v[k]) < 1e-6f) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return false;
+            continue;
+        }
+        float ta = (lo[k] - o[k]) / v[k], tb = (hi[k] - o[k]) / v[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Whether the straight line from `a` to `b` passes through no building and nothing on a roof
+// (a hair inside counts).
+bool InSight(const CityLayout& city, Vector3 a, Vector3 b) {
+    const Vector3 d = b - a;
+    for (const RoofBox& box : gClutter) {
+        const float lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+        if (Crosses(a, d, lo, hi)) return false;
+    }
+    for (const Building& bl : city.buildings) {
+        float t0 = 0, t1 = 1;
+        const float lo[3] = {bl.min.x + 0.05f, bl.min.y, bl.min.z + 0.05f};
+        const float hi[3] = {bl.max.x - 0.05f, bl.max.y - 0.02f, bl.max.z - 0.05f};
+        const float o[3] = {a.x, a.y, a.z}, v[3] = {d.x, d.y, d.z};
+        bool hit = true;
+        for (int k = 0; k < 3 && hit; ++k) {
+            if (std::fabs(v[k]) < 1e-6f) {
+                if (o[k] < lo[k] || o[k] > hi[k]) hit = false;
+                continue;
+            }
+            float ta = (lo[k] - o[k]) / v[k], tb = (hi[k] - o[k]) / v[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) hit = false;
+        }
+        if (hit) return false;
+    }
+    return true;
+}
+
+// `p` pulled inside the footprint of `b`, `inset` metres from its edges.
+Vector3 Inside(const Building& b, Vector3 p, float inset) {
+    return {std::clamp(p.x, b.min.x + inset, b.max.x - inset), b.max.y + 0.05f,
+            std::clamp(p.z, b.min.z + inset, b.max.z - inset)};
+}
+
+// Whether a person standing at `p` keeps `r` metres clear of everything on the roofs.
+bool ClearOfClutter(Vector3 p, float r) {
+    for (const RoofBox& box : gClutter)
+        if (p.x > box.lo.x - r && p.x < box.hi.x + r && p.z > box.lo.z - r && p.z < box.hi.z + r &&
+            p.y > box.lo.y - 0.5f && p.y < box.hi.y)
+            return false;
+    return true;
+}
+
+// `p` on the roof of `b`, moved sideways along `side` (both ways, a little more each time) until
+// it stands clear of the roof's clutter.
+Vector3 ClearSpot(const Building& b, Vector3 p, Vector3 side, float inset) {
+    for (float step : {0.0f, 2.5f, -2.5f, 5.0f, -5.0f, 7.5f, -7.5f, 10.0f, -10.0f}) {
+        const Vector3 q = Inside(b, p + side * step, inset);
+        if (ClearOfClutter(q, 0.8f)) return q;
+    }
+    return Inside(b, p, inset);
+}
+
+float YawTowards(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f; }
+
+constexpr float kEye = 1.6f;  // metres: where a standing shooter looks from
+
+// One rifle mission's places round its building `f`: the door marker and the street spot, the
+// roof positions, the rifle, and the targets, each in sight of where the player shoots from.
+//   roof targets (1, 5, 7, 8): gang members on a lower roof near by, the helicopter above it;
+//   street targets from the roof (2, 3): the walking gang member and the car's route;
+//   street targets from the street (4, 6, 9): the player is not taken up for these.
+void PlaceRifleMission(CityLayout& city, int mission, const Building& f) {
+    const std::string g = "RifleMission" + std::to_string(mission);
+    const Vector3 trigger(3, 3, 3);
+    const float cx = (f.min.x + f.max.x) * 0.5f, cz = (f.min.z + f.max.z) * 0.5f;
+    const float roof = f.max.y + 0.05f;
+    const Vector3 centre(cx, roof, cz);
+    // The street along the building's south face.
+    float roadZ = f.min.z - 10, roadX0 = cx - 100, roadX1 = cx + 100;
+    float best = 1e9f;
+    for (const Road& r : city.roads) {
+        if (!r.alongX || r.kind == RoadKind::Mountain) continue;
+        const Junction& a = city.junctions[static_cast<size_t>(r.from)];
+        const Junction& b = city.junctions[static_cast<size_t>(r.to)];
+        if (a.z > f.min.z || cx < a.x || cx > b.x) continue;
+        if (f.min.z - a.z < best) best = f.min.z - a.z, roadZ = a.z, roadX0 = a.x + 12, roadX1 = b.x - 12;
+    }
+    const bool fromStreet = mission == 4 || mission == 6 || mission == 9;
+    // The street missions are shot from the kerb, with the whole street in view.
+    const float doorZ = fromStreet ? roadZ + kRoadHalfWidth + 1.0f : f.min.z - 1.5f;
+    Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
+    Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
+    AddAt(city, g, "ExitPointred", {f.min.x + 2.0f, roof, f.max.z - 2.0f}, 180, trigger);
+    AddAt(city, g, "BuildingCubes", {cx, roof - 0.5f, cz}, 0, {f.max.x - f.min.x, 1, f.max.z - f.min.z});
+
+    std::vector<std::pair<Vector3, float>> targets;  // where each target stands, and its heading
+    Vector3 shoot;                                   // where the player shoots from
+    const bool roofTargets = mission == 1 || mission == 5 || mission == 7 || mission == 8;
+    const int count = mission == 5 ? 3 : mission == 7 ? 7 : mission == 4 ? 3 : mission == 9 ? 5 : 1;
+    if (roofTargets) {
+        // The nearest lower roof in clear sight, all of its targets with it.
+        const Building* pick = nullptr;
+        float nearest = 1e9f;
+        for (const Building& t : city.buildings) {
+            if (&t == &f || t.hollow || t.style == BuildingStyle::House || t.max.y > f.max.y - 3) continue;
+            if (t.max.x - t.min.x < 12 || t.max.z - t.min.z < 12) continue;
+            const Vector3 tc((t.min.x + t.max.x) * 0.5f, t.max.y, (t.min.z + t.max.z) * 0.5f);
+            if (std::hypot(tc.x - cx, tc.z - cz) > 160) continue;
+            const Vector3 edge = Inside(f, tc, 1.2f);
+            const Vector3 along = Vector3::Cross(Vector3::up(), (tc - edge).normalized());
+            const Vector3 s = ClearSpot(f, edge, along, 1.2f);
+            const Vector3 near = Inside(t, s, 2.5f);
+            // A shot worth a scope: 35 m at least, well inside the M700's 150 m.
+            const float d = std::hypot(near.x - s.x, near.z - s.z);
+            if (d < 35 || d > 110 || d >= nearest) continue;
+            const Vector3 side = Vector3::Cross(Vector3::up(), (near - s).normalized());
+            std::vector<std::pair<Vector3, float>> spots;
+            for (int k = 0; k < count; ++k) {
+                const float off = (k - (count - 1) * 0.5f) * 2.2f;
+                Vector3 p = ClearSpot(t, near + side * off, side, 2.0f);
+                if (mission == 8) p.y += 20;  // the helicopter hovers that high over the roof
+                spots.push_back({p, YawTowards(p, s)});
+            }
+            bool clear = true;
+            for (const auto& sp : spots) clear = clear && InSight(city, s + Vector3(0, kEye, 0), sp.first + Vector3(0, 1, 0));
+            if (!clear) continue;
+            nearest = d, pick = &t, shoot = s, targets = spots;
+        }
+        if (!pick) shoot = ClearSpot(f, {cx, roof, f.min.z}, Vector3::right(), 1.2f);
+    } else if (!fromStreet) {
+        // From the south edge of the roof down into the street.
+        shoot = ClearSpot(f, {cx, roof, f.min.z}, Vector3::right(), 1.2f);
+        if (mission == 2) {
+            const float farSide = roadZ - (kRoadHalfWidth + 2.0f);
+            for (float dx : {30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f, 20.0f}) {
+                const Vector3 p(cx + dx, city.SurfaceHeight(cx + dx, farSide), farSide);
+                if (!InSight(city, shoot + Vector3(0, kEye, 0), p + Vector3(0, 1, 0))) continue;
+                targets = {{p, dx > 0 ? 270.0f : 90.0f}};  // it walks back past the building
+                break;
+            }
+        }
+    } else {
+        shoot = Vector3(cx, city.SurfaceHeight(cx, doorZ), doorZ);
+        if (mission != 6) {
+            // Along the pavements up and down the street, where nothing stands in between.
+            const Vector3 eye = shoot + Vector3(0, kEye, 0);
+            for (float z : {roadZ - (kRoadHalfWidth + 2.0f), roadZ + kRoadHalfWidth + 1.0f})
+                for (float dx = 26; dx <= 90 && static_cast<int>(targets.size()) < count; dx += 4)
+                    for (float x : {cx + dx, cx - dx}) {
+                        if (static_cast<int>(targets.size()) >= count) continue;
+                        const Vector3 p(x, city.SurfaceHeight(x, z), z);
+                        if (InSight(city, eye, p + Vector3(0, 1, 0))) targets.push_back({p, YawTowards(p, shoot)});
+                    }
+        }
+    }
+    // The car of missions 3 and 6 drives the street in front, east from one end to the other.
+    if (mission == 3 || mission == 6) {
+        const float lane = roadZ - 3.0f;
+        const float x0 = std::max(roadX0, cx - 110), x1 = std::min(roadX1, cx + 110);
+        int n = 0;
+        for (float x = x0; x <= x1 + 0.1f; x += (x1 - x0) / 8.0f, ++n)
+            AddAt(city, g, "Route" + std::to_string(n), {x, city.SurfaceHeight(x, lane) + kNodeLift, lane}, 90);
+    }
+    const float face = targets.empty() ? 180 : YawTowards(shoot, targets[0].first);
+    AddAt(city, g, "TargetPointred", shoot, face, trigger);
+    if (fromStreet || mission == 5 || mission == 8) {
+        // Shot from where the player lands (or stands, in the street).
+        AddAt(city, g, "EnterPos", shoot, face);
+    } else {
+        // Landing a few steps back from the edge; the rifle lies beside the landing.
+        // From the landing the firing position lies straight ahead at the edge, the rifle on
+        // the way there.
+        Vector3 ahead = centre - shoot;
+        ahead.y = 0;
+        ahead = ahead.normalized();
+        const Vector3 side = Vector3::Cross(Vector3::up(), -ahead);
+        const Vector3 back = ClearSpot(f, shoot + ahead * 7.0f, side, 2.0f);
+        AddAt(city, g, "EnterPos", back, YawTowards(back, shoot));
+        if (mission <= 3) AddAt(city, g, "Rifle1", ClearSpot(f, Vector3::Lerp(back, shoot, 0.45f), side, 1.5f), 0, {2.4f, 2, 2.4f});
+    }
+    for (size_t k = 0; k < targets.size(); ++k)
+        AddAt(city, g, "Target" + std::to_string(k), targets[k].first, targets[k].second);
 }
 
 }  // namespace
@@ -180,7 +380,8 @@ void BuildAnchors(CityLayout& city) {
     }
 
     // Rifle missions: nine rooftops, the highest of the city spread over its blocks. Each
-    // has a marker at the door, the roof positions, and a target down in the street.
+    // has a marker at the door, the roof positions, and its targets in sight of where the
+    // player shoots from.
     Add(city, "RifleMissions", "RifleMissionsPointred", -100, 80, 0, trigger);
     std::vector<const Building*> tall;
     for (const Building& b : city.buildings)
@@ -196,22 +397,18 @@ void BuildAnchors(CityLayout& city) {
         if (!near) chosen.push_back(b);
         if (chosen.size() == 9) break;
     }
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const Building& b = *chosen[i];
-        std::string g = "RifleMission" + std::to_string(i + 1);
-        float cx = (b.min.x + b.max.x) * 0.5f, cz = (b.min.z + b.max.z) * 0.5f;
-        float roof = b.max.y + 0.05f;
-        // The door faces the nearer street along z (the block's south or north pavement).
-        float doorZ = b.min.z - 1.5f;
-        Add(city, g, "EnterPointred", cx, doorZ, 180, trigger);
-        AddAt(city, g, "EnterPos", {cx, roof, cz}, 180);
-        AddAt(city, g, "ExitPointred", {b.min.x + 2.0f, roof, b.min.z + 2.0f}, 180, trigger);
-        Add(city, g, "ExitPos", cx + 3.0f, doorZ - 1.0f, 180);
-        AddAt(city, g, "BuildingCubes", {cx, roof - 0.5f, cz}, 0, {b.max.x - b.min.x, 1, b.max.z - b.min.z});
-        // The target stands 70 m out along the street in front of the building.
-        float tz = std::round((b.min.z - 40.0f) / 80.0f) * 80.0f + 20.0f;
-        Add(city, g, "TargetPointred", cx + 70.0f * ((i % 2) ? 1 : -1), tz, 0, trigger);
-    }
+    gClutter.clear();
+    for (size_t i = 0; i < city.buildings.size(); ++i)
+        if (!city.buildings[i].hollow && city.buildings[i].style != BuildingStyle::House)
+            for (const RoofBox& box : RoofClutterBoxes(city.buildings[i], RoofSalt(city.seed, i))) gClutter.push_back(box);
+    // The first missions on the roofs nearest their marker, the later ones farther out.
+    std::vector<const Building*> order = chosen;
+    const Vector3 rifleMarker = city.FindAnchor("RifleMissionsPointred")->position;
+    auto away = [&](const Building* b) {
+        return std::hypot((b->min.x + b->max.x) * 0.5f - rifleMarker.x, (b->min.z + b->max.z) * 0.5f - rifleMarker.z);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Building* a, const Building* b) { return away(a) < away(b); });
+    for (size_t i = 0; i < order.size(); ++i) PlaceRifleMission(city, static_cast<int>(i) + 1, *order[i]);
     // Rooftop pick-ups of the helicopter mission: the three highest roofs.
     for (size_t i = 0; i < 3 && i < chosen.size(); ++i) {
         const Building& b = *chosen[i];

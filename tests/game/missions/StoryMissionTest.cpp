@@ -1,6 +1,7 @@
 #include "../core/CoreFixture.h"
 #include "content/templates/Car.h"
 #include "core/SaveGameScript.h"
+#include "core/SaveKeys.h"
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
 #include "missions/GunStoreScript.h"
@@ -31,6 +32,8 @@ class StoryMissionTest : public CoreFixture {
 protected:
     // The game with a chain of three missions of one kind.
     CompleteMissions& StartWith(int kind) {
+        // The first rifle mission done: the story's marker is open.
+        platform::PreferenceStore::Instance().SetInt(SaveKeys::CurrentRifleMission, 2);
         StartPlaying([kind](platform::Scene& s) {
             s.Find("Pointred")->GetComponent<CompleteMissions>()->MissionInts = {kind, kind, kind};
         });
