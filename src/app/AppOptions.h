@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/GlApi.h"
+
 namespace app {
 
 // Command-line settings shared by the window and the headless runner.
@@ -18,6 +20,7 @@ struct AppOptions {
     std::string ads = "finished";  // --ads finished|skipped|failed|unavailable
     int fps = 60;                // --fps N: fixed frame rate of headless runs
     std::string screenshot;      // --screenshot FILE
+    GlApi gl = GlApi::Core;      // --gl core|es (default: BAYSIDE_GL, else core)
 };
 
 // Plays in a window until the player quits; returns the process exit status.

@@ -41,7 +41,8 @@ constexpr int kMaxFps = 1000;
 
 bool TakesValue(std::string_view flag) {
     return flag == "--script" || flag == "--data-dir" || flag == "--remote-config" || flag == "--seed" ||
-           flag == "--screen" || flag == "--cpu" || flag == "--ads" || flag == "--fps" || flag == "--screenshot";
+           flag == "--screen" || flag == "--cpu" || flag == "--ads" || flag == "--fps" || flag == "--screenshot" ||
+           flag == "--gl";
 }
 
 bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, std::string& error) {
@@ -97,6 +98,10 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
         std::error_code ec;
         if (std::filesystem::is_directory(value, ec)) return bad("is a directory, not a file");
         o.screenshot = value;
+    } else if (flag == "--gl") {
+        auto api = ParseGlApi(value);
+        if (!api) return bad("expects core (desktop OpenGL 3.3) or es (OpenGL ES 3.0)");
+        o.gl = *api;
     }
     return true;
 }
@@ -105,6 +110,8 @@ bool ApplyFlag(std::string_view flag, const std::string& value, AppOptions& o, s
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
+    // The environment picks the GL first, so that --gl on the command line wins.
+    if (!GlApiFromEnvironment(out.options.gl, error)) return false;
     bool prefs = false;
     bool help = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -197,6 +204,8 @@ flags:
   --ads RESULT            advert result: finished, skipped, failed or unavailable (default finished)
   --fps N                 fixed frame rate of headless runs, 1 to 1000 (default 60)
   --screenshot FILE       write a PNG of the last frame
+  --gl core|es            desktop OpenGL 3.3 core (default) or OpenGL ES 3.0 as on phones, for the
+                          window and for screenshots (the environment's BAYSIDE_GL sets the default)
   --help                  this text
 
 prefs:
@@ -273,6 +282,7 @@ bool ApplyOptions(const AppOptions& o, std::string& error) {
     platform::AdService::SetInstance(std::make_unique<platform::LocalAdService>(outcome, true));
 
     platform::Random::InitState(o.seed);
+    SelectGlApi(o.gl);
     return true;
 }
 

@@ -32,7 +32,8 @@ std::string HelpText();
 bool PrepareDataDirectory(AppOptions& options, std::string& error);
 
 // Points the process-wide services at the options: data directory, preference store,
-// remote configuration, analytics, bug reports, screen size, processor, adverts, random seed.
+// remote configuration, analytics, bug reports, screen size, processor, adverts, random seed
+// and the OpenGL the window and screenshots ask for.
 // Returns false with a message when the store or the configuration cannot be used.
 bool ApplyOptions(const AppOptions& options, std::string& error);
 

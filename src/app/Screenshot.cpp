@@ -19,11 +19,12 @@ struct Offscreen {
     std::shared_ptr<platform::SceneRenderer> renderer;
     std::string failure;  // remembered, so a machine without GL is told once and not retried
 };
+// One per GL (desktop core, ES), so that a process can draw the same scene on both.
 // Never destroyed: unloading the GL driver during exit would only race the leak checker and
 // other static destructors; ShutdownOffscreenRenderer frees it when a caller wants that.
-Offscreen& Shared() {
-    static Offscreen* o = new Offscreen;
-    return *o;
+Offscreen& Shared(GlApi api) {
+    static auto* slots = new Offscreen[2];
+    return slots[api == GlApi::Es ? 1 : 0];
 }
 platform::SceneRenderer* windowRenderer = nullptr;
 }  // namespace
@@ -41,7 +42,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 platform::SceneRenderer* OffscreenRenderer(std::string* error) {
-    Offscreen& o = Shared();
+    const GlApi api = SelectedGlApi();
+    Offscreen& o = Shared(api);
     if (o.renderer) {
         o.context->MakeCurrent();
         platform::GraphicsDevice::SetCurrent(o.renderer.get());
@@ -59,6 +61,7 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error) {
     opt.height = 64;
     opt.visible = false;
     opt.resizable = false;
+    opt.api = api;
     std::string why;
     bool opened = ctx->Open(opt, &why);
     // A display that is named but does not answer (a stale DISPLAY): draw offscreen instead.
@@ -85,13 +88,15 @@ platform::SceneRenderer* OffscreenRenderer(std::string* error) {
 void SetWindowRenderer(platform::SceneRenderer* renderer) { windowRenderer = renderer; }
 
 void ShutdownOffscreenRenderer() {
-    Offscreen& o = Shared();
-    if (o.renderer && platform::GraphicsDevice::current() == o.renderer.get())
-        platform::GraphicsDevice::SetCurrent(nullptr);
-    if (o.context && o.renderer) o.context->KeepAlive(o.renderer);
-    o.renderer.reset();
-    o.context.reset();
-    o.failure.clear();
+    for (GlApi api : {GlApi::Core, GlApi::Es}) {
+        Offscreen& o = Shared(api);
+        if (o.renderer && platform::GraphicsDevice::current() == o.renderer.get())
+            platform::GraphicsDevice::SetCurrent(nullptr);
+        if (o.context && o.renderer) o.context->KeepAlive(o.renderer);
+        o.renderer.reset();
+        o.context.reset();
+        o.failure.clear();
+    }
 }
 
 bool RenderSceneToPixels(platform::Scene& scene, int width, int height, std::vector<uint8_t>& rgba,

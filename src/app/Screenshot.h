@@ -24,8 +24,8 @@ bool RenderSceneToPng(const std::string& path, int width, int height, std::strin
 bool RenderSceneToPixels(platform::Scene& scene, int width, int height, std::vector<uint8_t>& rgbaTopDown,
                          std::string* error);
 
-// The renderer RenderSceneToPng uses, made on first use; null (with `error`) when no GL
-// context can be had.
+// The renderer RenderSceneToPng uses, made on first use for the selected GL (SelectGlApi),
+// one for each; null (with `error`) when no such context can be had.
 platform::SceneRenderer* OffscreenRenderer(std::string* error);
 
 // The window registers its own renderer here while it runs (null when it closes).

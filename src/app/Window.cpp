@@ -150,6 +150,7 @@ bool Window::Open(std::string* error) {
     wo.width = d.options.screenWidth > 0 ? d.options.screenWidth : 1280;
     wo.height = d.options.screenHeight > 0 ? d.options.screenHeight : 720;
     wo.visible = !d.offscreen;
+    wo.api = d.options.gl;
     if (!d.context.Open(wo, error)) return false;
     std::string why;
     if (!d.renderer.Initialize(&why)) {
@@ -158,7 +159,7 @@ bool Window::Open(std::string* error) {
     }
     SetWindowRenderer(&d.renderer);
     d.Resized();
-    std::fprintf(stderr, "bayside: %dx%d, OpenGL %s\n", d.width, d.height, d.context.Describe().c_str());
+    std::fprintf(stderr, "bayside: %dx%d, %s\n", d.width, d.height, d.context.Describe().c_str());
     OpenALBackend::InstallDeviceOrNull();
     return true;
 }

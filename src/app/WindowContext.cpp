@@ -14,6 +14,7 @@ struct WindowContext::Impl {
     SDL_GLContext context = nullptr;
     std::vector<std::shared_ptr<void>> keepAlive;
     bool fullscreen = false;
+    GlApi api = GlApi::Core;
 };
 
 WindowContext::WindowContext() : impl_(std::make_unique<Impl>()) {}
@@ -58,9 +59,11 @@ bool WindowContext::Open(const Options& o, std::string* error) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    const bool es = o.api == GlApi::Es;
+    // Before the window: SDL loads the matching GL library (libGLESv2 for ES) when it makes it.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -77,24 +80,36 @@ bool WindowContext::Open(const Options& o, std::string* error) {
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) {
-        if (error) *error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error)
+            *error = es ? std::string("OpenGL ES 3.0 context: ") + SDL_GetError() +
+                              " (the driver offers no OpenGL ES 3.0 here; is libgles2 installed? --gl core draws "
+                              "with desktop OpenGL)"
+                        : std::string("OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
         return false;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
-    // Mesa may hand out a newer core context than asked for; at least 3.3 with the core bit.
+    // Mesa may hand out a newer context than asked for: at least 3.3 with the core bit, or
+    // at least ES 3.0 (the profile query is desktop-only).
     int version = epoxy_gl_version();
-    GLint mask = 0;
-    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
-    if (version < 33 || !(mask & GL_CONTEXT_CORE_PROFILE_BIT)) {
-        if (error) *error = "the OpenGL context is not 3.3 core (got " + Describe() + ")";
+    bool fits = false;
+    if (es) {
+        fits = !epoxy_is_desktop_gl() && version >= 30;
+    } else if (epoxy_is_desktop_gl()) {
+        GLint mask = 0;
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+        fits = version >= 33 && (mask & GL_CONTEXT_CORE_PROFILE_BIT);
+    }
+    if (!fits) {
+        if (error) *error = std::string("the OpenGL context is not ") + (es ? "ES 3.0" : "3.3 core") + " (got " + Describe() + ")";
         SDL_GL_DeleteContext(impl_->context);
         SDL_DestroyWindow(impl_->window);
         impl_->context = nullptr;
         impl_->window = nullptr;
         return false;
     }
+    impl_->api = o.api;
     return true;
 }
 
@@ -134,10 +149,14 @@ void WindowContext::SetFullscreen(bool on) {
 
 bool WindowContext::fullscreen() const { return impl_->fullscreen; }
 
+GlApi WindowContext::api() const { return impl_->api; }
+
 std::string WindowContext::Describe() const {
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(v ? v : "?") + " on " + (r ? r : "?");
+    // ES contexts name themselves ("OpenGL ES 3.2 Mesa ..."); desktop ones give the number only.
+    const std::string version = v ? v : "?";
+    return (version.starts_with("OpenGL") ? "" : "OpenGL ") + version + " on " + (r ? r : "?");
 }
 
 }  // namespace app

@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "app/GlApi.h"
+
 namespace app {
 
-// An SDL window with an OpenGL 3.3 core context current on the calling thread. With no
-// display (no DISPLAY or WAYLAND_DISPLAY) SDL's offscreen driver is chosen, which gives a
-// working context and framebuffer without any screen.
+// An SDL window with an OpenGL 3.3 core (or OpenGL ES 3.0) context current on the calling
+// thread. With no display (no DISPLAY or WAYLAND_DISPLAY) SDL's offscreen driver is chosen,
+// which gives a working context and framebuffer without any screen (EGL underneath, which
+// offers ES as well as desktop GL).
 class WindowContext {
 public:
     struct Options {
@@ -17,6 +20,7 @@ public:
         int height = 720;
         bool visible = true;
         bool resizable = true;
+        GlApi api = SelectedGlApi();
     };
 
     WindowContext();
@@ -41,6 +45,7 @@ public:
     void KeepAlive(std::shared_ptr<void> owner);
     // OpenGL version and renderer strings, for the log.
     std::string Describe() const;
+    GlApi api() const;
 
     // Whether a real display is reachable, judging by the environment.
     static bool HasDisplay();

@@ -1,6 +1,8 @@
 #include "combat/MissileScript.h"
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -9,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/Log.h"
 #include "vehicles/CarScript.h"
 #include "world/CharacterAnimation.h"
 #include "world/CharacterScript.h"
@@ -21,6 +24,13 @@ void MissileScript::OnCollisionEnter(const platform::Collision& c) {
     if (Exploded) return;
     Exploded = true;
     const platform::Vector3 p = c.contactCount() > 0 ? c.GetContact(0).point : transform().position();
+    ExplodedAt = p;
+    ++Explosions;
+    char where[96];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    platform::Log::Message(std::string("Missile exploded at ") + where);
+    // A car struck square on pays as one whose sensing volume was passed.
+    if (c.collider) HitCar(*c.collider);
     if (platform::SceneObject* blast = platform::Instantiate(ExplosionTemplate, p, platform::Quaternion::identity(),
                                                              nullptr, &scene())) {
         blast->SetActive(true);
@@ -40,11 +50,19 @@ void MissileScript::OnNPCHit(const platform::Vector3& p) {
     }
 }
 
+void MissileScript::HitCar(platform::Collider& other) {
+    const std::string& name = other.gameObject().name();
+    if (name != "Car" && name != "Car(Clone)" && name != "CarCollider") return;
+    auto* car = other.gameObject().GetComponentInParent<CarScript>();
+    if (!car || car == damaged_) return;
+    damaged_ = car;
+    if (car->CarTotals > 0) car->CarTotals -= CarDamage;
+}
+
 void MissileScript::OnTriggerEnter(platform::Collider& other) {
     const std::string& name = other.gameObject().name();
     if (name == "Car" || name == "Car(Clone)" || name == "CarCollider") {
-        if (auto* car = other.gameObject().GetComponentInParent<CarScript>())
-            if (car->CarTotals > 0) car->CarTotals -= CarDamage;
+        HitCar(other);
     } else if (name == "Audience") {
         if (auto* walker = other.gameObject().GetComponent<CharacterAnimation>()) walker->PedestrianHit = true;
     }

@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
 #include "content/VehiclesContent.h"
+#include "content/SideActivities.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
@@ -54,6 +55,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     // After the hub: its start-up reads the stored coins, the property decides the run's coins.
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
+    BuildSideActivities(scene, hub, city, player);
     BuildMinimap(scene, hub, city, player);
 }
 

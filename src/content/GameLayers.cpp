@@ -1,5 +1,6 @@
 #include "content/GameLayers.h"
 
+#include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 
 namespace content {
@@ -20,6 +21,9 @@ void RegisterGameLayers() {
     LayerMask::SetLayerName(layers::OceanCollider, "OceanCollider");
     LayerMask::SetLayerName(layers::Terrain, "Terrain");
     LayerMask::SetLayerName(layers::Wheel, "Wheel");
+    // Effects and missiles pass through one another: the helicopter's pair of missiles meets at
+    // its one aim point, and must fly on to what they were fired at.
+    platform::Physics::IgnoreLayerCollision(layers::TransparentFX, layers::TransparentFX);
 }
 
 }  // namespace content

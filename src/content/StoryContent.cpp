@@ -267,8 +267,9 @@ void BuildStory(Scene& s, GUIControls& hub, const CityInfo& city) {
         Draw(marker, Primitives::Cylinder(), MarkerRed());
     }
     CompleteMissions& m = *marker.AddComponent<CompleteMissions>();
-    // The chain: the kinds this city can play so far, in story order.
-    m.MissionInts = {1, 2, 3, 6, 7, 9, 10};
+    // The chain: the kinds this city can play so far, in story order (the target range and the
+    // stunt after the garage; the helicopter still unlocks after the seventh).
+    m.MissionInts = {1, 2, 3, 4, 5, 6, 7, 9, 10};
     m.MissionArrow = kArrowPrefab;
     m.Mission1CarPrefab = templates::kCarPrefab;
     m.GUI = &hub;
@@ -372,7 +373,7 @@ void BuildStory(Scene& s, GUIControls& hub, const CityInfo& city) {
     // 8: the three rooftop packages and the drop by the helipad (the helicopter's missions).
     if (SceneObject* stunt = city.Anchor("Stunts/Mission8Stunt")) {
         m.Mission8Stunt = &Empty(s, "Mission8Stunt", nullptr, stunt->transform().position());
-        SceneObject& mark = Empty(s, "Mission8Pointred", nullptr, At(city, "Stunt"));
+        SceneObject& mark = Empty(s, "Mission8Pointred", nullptr, stunt->transform().position());
         Disc(s, mark, 3, MarkerGold());
         mark.SetActive(false);
         m.Mission8Pointred = &mark;

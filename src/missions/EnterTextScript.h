@@ -1,17 +1,43 @@
 #pragma once
 
+#include <string>
+
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class Collider;
+class SceneObject;
+class Text;
+}  // namespace platform
+
+class CompleteMissions;
 
 // On every drivable vehicle: lets the vehicle take part in the trigger volumes that matter while
-// it is driven. On only while the player drives it. Minimal for now: the side-activities feature
-// fills in the volumes, hints and sounds.
+// it is driven (hints, stunts, the story marker; the race start). On only while the player
+// drives it; the volumes reach it even when it is off, so each branch checks that first.
 class EnterTextScript : public platform::Behaviour {
 public:
+    platform::Ref<platform::Text> EnterText;  // the hint of volumes tagged "ShowEnterText"
     bool StartEnterText = false;
-    float EnterTextTimer = 1.5f;
+    float EnterTextTimer = 1.5f;  // seconds the hint still shows
+    platform::Ref<CompleteMissions> Pointred;  // the story controller; found when unset
+    std::string HitObject;  // template of the collision sound, copied at the vehicle
+
+    static constexpr float kHintTime = 1.5f;      // seconds
+    static constexpr float kHitSoundTime = 1.5f;  // seconds before the sound's copy goes
+
     // Leaving the vehicle: the hint goes and its timer stops.
-    void OnExitVehicle() {
-        StartEnterText = false;
-        EnterTextTimer = 1.5f;
-    }
+    void OnExitVehicle();
+    // A collision: a copy of HitObject at the vehicle, gone after 1.5 s.
+    void CreateSound();
+
+    void Update() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+
+private:
+    void EnterHintVolume(const platform::SceneObject& volume);
+    // "Stunt" (the story's stunt mission) and the bonus volumes "+100", "+200", "+300".
+    void EnterStuntVolume(const std::string& volume);
+    void EnterStoryMarker(const std::string& volume);
 };

@@ -17,9 +17,21 @@ std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
     return log.data();
 }
 
+// Desktop 3.3 core and ES 3.0 read the same bodies. ES has no default float precision in
+// fragment shaders and none for shadow samplers; highp everywhere keeps the two paths'
+// arithmetic alike (ES 3.0 requires highp in fragment shaders).
+constexpr const char* kCorePrelude = "#version 330 core\n";
+constexpr const char* kEsPrelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
 GLuint Compile(GLenum stage, const char* src, const char* name, std::string* error) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {GlShader::Prelude(), src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -33,6 +45,8 @@ GLuint Compile(GLenum stage, const char* src, const char* name, std::string* err
     return s;
 }
 }  // namespace
+
+const char* GlShader::Prelude() { return epoxy_is_desktop_gl() ? kCorePrelude : kEsPrelude; }
 
 GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
@@ -68,7 +82,7 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
 void GlShader::Use() const { glUseProgram(program_); }
 
 int GlShader::Location(const char* uniform) {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
     int loc = glGetUniformLocation(program_, uniform);
     locations_.emplace(uniform, loc);

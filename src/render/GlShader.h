@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/math/Color.h"
@@ -10,7 +12,9 @@
 
 namespace platform {
 
-// A linked GLSL 3.30 program with cached uniform locations. Needs a current context.
+// A linked program with cached uniform locations. Needs a current context. Sources carry no
+// #version line: the prelude for the current context (GLSL 3.30 core or GLSL ES 3.00 with
+// precisions) goes in front of both stages.
 class GlShader {
 public:
     GlShader() = default;
@@ -22,6 +26,8 @@ public:
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
     void Use() const;
     unsigned id() const { return program_; }
+    // The version line (and precisions) put in front of every source on this context.
+    static const char* Prelude();
 
     int Location(const char* uniform);
     void Set(const char* u, int v);
@@ -34,7 +40,12 @@ public:
 
 private:
     unsigned program_ = 0;
-    std::unordered_map<std::string, int> locations_;
+    // Looked up by the caller's literal without making a string: uniforms are set every draw.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace platform

@@ -83,13 +83,13 @@ void GlTextureCache::ApplyQuality(Entry& e, const platform::Texture& t) {
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, limit);
     if (maxAniso_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(aniso));
-    if (epoxy_is_desktop_gl()) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);  // not in GL ES
     e.limit = limit;
     e.aniso = aniso;
     e.lodBias = bias;
 }
 
-unsigned GlTextureCache::Texture(const platform::Texture* t, int frame) {
+unsigned GlTextureCache::Texture(const platform::Texture* t, int frame, float* lodBias) {
+    if (lodBias) *lodBias = 0;
     if (!t) return 0;
     if (auto* rt = dynamic_cast<const RenderTexture*>(t)) return RenderTarget(*rt, frame).color;
     auto* t2 = dynamic_cast<const Texture2D*>(t);
@@ -98,6 +98,7 @@ unsigned GlTextureCache::Texture(const platform::Texture* t, int frame) {
     if (!e.tex || e.version != t->version()) Upload(e, *t2);
     ApplyQuality(e, *t);
     e.lastUsedFrame = frame;
+    if (lodBias) *lodBias = e.lodBias;
     return e.tex;
 }
 

@@ -25,8 +25,10 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
-    // GL texture name to sample for any model texture (0 when there is none).
-    unsigned Texture(const platform::Texture* t, int frame);
+    // GL texture name to sample for any model texture (0 when there is none), and the mip
+    // bias (levels) the shader passes to texture() for it: GL ES has no per-texture bias, so
+    // both GLs apply it in the shader.
+    unsigned Texture(const platform::Texture* t, int frame, float* lodBias = nullptr);
     // Framebuffer of a render texture, created or resized as needed.
     const Target& RenderTarget(const RenderTexture& rt, int frame);
     // Drops textures not used for a while (the model does not report deletions).

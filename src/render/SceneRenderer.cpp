@@ -107,6 +107,8 @@ struct SceneRenderer::Impl {
     std::shared_ptr<Material> rigMaterial = std::make_shared<Material>("CharacterRig", Color::white());
     std::shared_ptr<Mesh> rigBox = Primitives::Box();
     bool ready = false;
+    bool es = false;
+    std::string description;
     bool batching = true;
     int frame = 0;
     // Bumped by every frame and every lone camera render: the shadow pass and all cameras of
@@ -164,6 +166,8 @@ bool SceneRenderer::initialized() const { return impl_->ready; }
 void SceneRenderer::SetMaterialBatching(bool on) { impl_->batching = on; }
 bool SceneRenderer::materialBatching() const { return impl_->batching; }
 bool SceneRenderer::softwareRasterizer() const { return impl_->textures.softwareRasterizer(); }
+bool SceneRenderer::openGlEs() const { return impl_->es; }
+const std::string& SceneRenderer::contextDescription() const { return impl_->description; }
 void SceneRenderer::SetOverlayText(std::string text) { impl_->overlay = std::move(text); }
 const RenderStats& SceneRenderer::stats() const { return impl_->stats; }
 
@@ -176,11 +180,18 @@ bool SceneRenderer::Initialize(std::string* error) {
     } catch (...) {
         version = 0;
     }
-    if (version < 33) {
-        if (error) *error = "OpenGL 3.3 core is needed; the context offers " + std::to_string(version / 10) + "." +
-                            std::to_string(version % 10);
+    // Desktop GL 3.3 core or OpenGL ES 3.0: the shaders and calls are the subset both share.
+    const bool es = version > 0 && !epoxy_is_desktop_gl();
+    if (version < (es ? 30 : 33)) {
+        if (error)
+            *error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " is needed; the context offers " +
+                     (es ? "ES " : "") + std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    d.es = es;
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    d.description = std::string(v ? v : "?") + " on " + (r ? r : "?");
     if (!d.meshShader.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!d.shadowShader.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!d.skyShader.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -433,7 +444,9 @@ void SceneRenderer::Impl::EnsureShadowMap(int size) {
         glGenFramebuffers(1, &shadowFbo);
     }
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // 24-bit depth comes as unsigned ints on ES 3.0 (floats only with the 32F format); the
+    // desktop takes the same pair.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -442,7 +455,9 @@ void SceneRenderer::Impl::EnsureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    // Depth only. glDrawBuffer is desktop-only; glDrawBuffers is in both.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     shadowSize = size;
 }
@@ -560,8 +575,10 @@ void SceneRenderer::Impl::BindInstances(size_t firstInstance) {
 
 void SceneRenderer::Impl::SetMaterial(const Material& m, bool receiveShadows) {
     meshShader.Set("uColor", m.color);
-    unsigned tex = textures.Texture(m.mainTexture.get(), frame);
+    float bias = 0;
+    unsigned tex = textures.Texture(m.mainTexture.get(), frame, &bias);
     meshShader.Set("uUseTex", tex ? 1 : 0);
+    meshShader.Set("uLodBias", bias);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     meshShader.Set("uUvST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
@@ -716,7 +733,9 @@ void SceneRenderer::Impl::DrawParticles(RenderWorld& world, const Camera& cam, c
         bool additive = ps->additive || (m && m->additive());
         particleShader.Set("uAdditive", additive ? 1 : 0);
         particleShader.Set("uTint", m ? m->color : Color::white());
-        unsigned tex = m ? textures.Texture(m->mainTexture.get(), frame) : 0;
+        float bias = 0;
+        unsigned tex = m ? textures.Texture(m->mainTexture.get(), frame, &bias) : 0;
+        particleShader.Set("uLodBias", bias);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
         particleShader.Set("uUseTex", tex ? 1 : 0);

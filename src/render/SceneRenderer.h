@@ -13,11 +13,12 @@ namespace platform {
 class Scene;
 class Camera;
 
-// Draws a scene with OpenGL 3.3 core: every enabled camera (those with a target texture
-// first, then the screen cameras by depth), each with sky or clear colour, the sun's shadow
-// map, lit meshes, character rigs and particles; then every shown canvas. Needs a current GL
-// context on the calling thread for its whole life. While it lives it is the model's
-// GraphicsDevice, so Camera::Render and Texture2D::ReadPixels work.
+// Draws a scene with OpenGL 3.3 core or OpenGL ES 3.0, whichever context is current: every
+// enabled camera (those with a target texture first, then the screen cameras by depth), each
+// with sky or clear colour, the sun's shadow map, lit meshes, character rigs and particles;
+// then every shown canvas. Needs a current GL context on the calling thread for its whole
+// life. While it lives it is the model's GraphicsDevice, so Camera::Render and
+// Texture2D::ReadPixels work.
 class SceneRenderer final : public GraphicsDevice {
 public:
     SceneRenderer();
@@ -26,7 +27,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Compiles the programs and makes the fixed resources; false with a reason when the
-    // context is missing or older than 3.3 core.
+    // context is missing or older than 3.3 core (ES: older than 3.0).
     bool Initialize(std::string* error);
     bool initialized() const;
 
@@ -45,6 +46,10 @@ public:
     bool materialBatching() const;
     // The driver rasterises on the CPU: anisotropic filtering is replaced by a finer mip pick.
     bool softwareRasterizer() const;
+    // The context is OpenGL ES (3.0 or newer) rather than desktop GL.
+    bool openGlEs() const;
+    // GL_VERSION on GL_RENDERER of the context it was set up on.
+    const std::string& contextDescription() const;
     // Lines drawn over the top-left corner of every frame until cleared (frame timing).
     void SetOverlayText(std::string text);
 

@@ -1,13 +1,14 @@
 #pragma once
 
-// GLSL 3.30 core sources of the renderer's programs. World space is the engine's left-handed
-// one; the projection matrices map it straight to GL clip space (no axis flip anywhere else).
+// GLSL sources of the renderer's programs, written in the subset that GLSL 3.30 core and
+// GLSL ES 3.00 share: GlShader puts the version line (and on ES the precisions) in front.
+// World space is the engine's left-handed one; the projection matrices map it straight to GL
+// clip space (no axis flip anywhere else).
 
 namespace platform::shaders {
 
 // Instanced meshes: per-instance model matrix (slots 4-7) and colour (slot 8).
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -36,14 +37,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
+inline constexpr const char* kMeshFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uUseTex;
+uniform float uLodBias;    // mip levels; ES has no per-texture bias, so it is applied here
 uniform int uUnlit;
 uniform vec3 uEmission;
 uniform float uSmooth;
@@ -89,7 +90,7 @@ float FogFactor(float d) {
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTex != 0) base *= texture(uTex, vUv);
+    if (uUseTex != 0) base *= texture(uTex, vUv, uLodBias);
     vec3 rgb = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -126,8 +127,7 @@ void main() {
 )";
 
 // Depth only, for the sun's shadow map.
-inline constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 iM0;
 layout(location = 5) in vec4 iM1;
 layout(location = 6) in vec4 iM2;
@@ -136,13 +136,11 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
+inline constexpr const char* kShadowFragment = R"(void main() {}
 )";
 
 // Full-screen sky gradient from the view direction of each pixel.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+inline constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
@@ -150,8 +148,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+inline constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
@@ -176,8 +173,7 @@ void main() {
 )";
 
 // Camera-facing particle quads, corners made on the CPU.
-inline constexpr const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -192,12 +188,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kParticleFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTex;
 uniform int uUseTex;
+uniform float uLodBias;
 uniform vec4 uTint;
 uniform int uAdditive;
 uniform int uFogMode;
@@ -207,7 +203,7 @@ uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor * uTint;
-    if (uUseTex != 0) c *= texture(uTex, vUv);
+    if (uUseTex != 0) c *= texture(uTex, vUv, uLodBias);
     else {
         // Soft round sprite.
         float r = length(vUv - 0.5) * 2.0;
@@ -227,8 +223,7 @@ void main() {
 )";
 
 // Screen-space UI: pixels, origin lower left. uMode 0 colour, 1 texture, 2 glyph coverage.
-inline constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+inline constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -241,15 +236,15 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;
+uniform float uLodBias;
 out vec4 fragColor;
 void main() {
     if (uMode == 0) fragColor = vColor;
-    else if (uMode == 1) fragColor = vColor * texture(uTex, vUv);
+    else if (uMode == 1) fragColor = vColor * texture(uTex, vUv, uLodBias);
     else fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
 }
 )";

@@ -125,6 +125,7 @@ void UiRenderer::Begin(int width, int height) {
     batch_.clear();
     mode_ = Mode::Color;
     texture_ = 0;
+    lodBias_ = 0;
     quads_ = draws_ = 0;
 }
 
@@ -135,17 +136,19 @@ void UiRenderer::End() {
     glDepthMask(GL_TRUE);
 }
 
-void UiRenderer::Use(Mode mode, unsigned texture) {
+void UiRenderer::Use(Mode mode, unsigned texture, float lodBias) {
     if (mode == Mode::Color) texture = 0;
-    if (mode == mode_ && texture == texture_) return;
+    if (mode == mode_ && texture == texture_ && lodBias == lodBias_) return;
     Flush();
     mode_ = mode;
     texture_ = texture;
+    lodBias_ = lodBias;
 }
 
 void UiRenderer::Flush() {
     if (batch_.empty()) return;
     shader_.Set("uMode", static_cast<int>(mode_));
+    shader_.Set("uLodBias", lodBias_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
@@ -329,8 +332,9 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
             uvRect = raw->uvRect;
             // A raw image without a texture draws white, as the UI does by default.
         }
-        unsigned glTex = tex ? textures.Texture(tex, frame) : 0;
-        Use(glTex ? Mode::Texture : Mode::Color, glTex);
+        float bias = 0;
+        unsigned glTex = tex ? textures.Texture(tex, frame, &bias) : 0;
+        Use(glTex ? Mode::Texture : Mode::Color, glTex, bias);
 
         Vector2 p0 = bl, ex = br - bl, ey = tl - bl;
         if (image && image->preserveAspect && tex) {

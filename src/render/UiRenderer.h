@@ -42,7 +42,7 @@ private:
     enum class Mode { Color = 0, Texture = 1, Glyph = 2 };
     void Begin(int width, int height);
     void End();
-    void Use(Mode mode, unsigned texture);
+    void Use(Mode mode, unsigned texture, float lodBias = 0);
     void Flush();
     // Corners in order bottom-left, top-left, top-right, bottom-right.
     void Quad(const Vector2 p[4], const Vector2 uv[4], const Color& c);
@@ -96,6 +96,7 @@ private:
     std::vector<Vertex> batch_;
     Mode mode_ = Mode::Color;
     unsigned texture_ = 0;
+    float lodBias_ = 0;
     int quads_ = 0, draws_ = 0;
     std::unordered_map<const Text*, CachedText> textCache_;
 };

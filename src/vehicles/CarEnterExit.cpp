@@ -68,6 +68,7 @@ void CarEnterExit::Start() {
     EnterMotorR.reset();
     EnterMotorL.reset();
     animator_ = gameObject().GetComponent<platform::Animator>();
+    FindGunStoreColliders();
 }
 
 void CarEnterExit::OnEnable() {
@@ -88,6 +89,7 @@ void CarEnterExit::OnTriggerEnter(platform::Collider& other) {
     SceneObject* parent = ParentOf(other);
     // Houses, the garage doors and the garage cars' volumes.
     if (SaveGameScript* property = SaveGameScript::Find()) property->OnEnter(other);
+    OnGunStoreVolume(other);
     if (name == "EnterArea") {
         if (EntryOrExitRunning() || GUIControls::VehicleControlling || !parent || Exploded(*parent)) return;
         TakeVehicle(*parent);

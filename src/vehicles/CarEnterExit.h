@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/Statics.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
@@ -37,6 +39,11 @@ public:
     // ---- Scene ----
     platform::Ref<platform::SceneObject> GUI;
     platform::Ref<platform::Text> HelicopterText;
+    // The gun store: its group (the mesh colliders inside are on only while the player is in),
+    // where the doors put the player, the range's box, the shop's weapons and marker.
+    platform::Ref<platform::SceneObject> GunStore;
+    platform::Ref<platform::Transform> GunStoreEnter, GunStoreExit;
+    platform::Ref<platform::SceneObject> GunStoreCube, GunStoreWeapons, GunStorePointred, WeaponBox;
 
     // ---- State ----
     platform::Ref<platform::SceneObject> CurrentPlayer;  // the vehicle of the entry area stood in
@@ -61,7 +68,12 @@ private:
     // Takes the vehicle of an entry area as the current one (button shown, camera aimed).
     void TakeVehicle(platform::SceneObject& vehicle);
     bool EntryOrExitRunning() const;
+    // The gun store's doors and the target range's marker (CarEnterExitGunStore.cpp).
+    void FindGunStoreColliders();
+    void OnGunStoreVolume(platform::Collider& volume);
+    void SetGunStoreInside(bool inside);
     platform::Ref<platform::Animator> animator_;
+    std::vector<platform::Ref<platform::Collider>> gunStoreColliders_;
     // Kept while the player object is switched off inside a car: the state still shows.
     platform::StateRegistry::Scoped stateReg_, hubStateReg_;
 };

@@ -28,9 +28,12 @@
 #include "platform/ui/Text.h"
 #include "player/CameraOrbit.h"
 #include "player/ControlScript.h"
+#include "player/ThirdPersonCharacter.h"
 #include "vehicles/CarEnterExit.h"
 #include "vehicles/VehicleCamera.h"
 #include "world/CarSpawnScript.h"
+#include "world/CharacterAnimation.h"
+#include "world/CharacterScript.h"
 #include "world/NPCAnimator.h"
 #include "world/NPCScript.h"
 #include "world/SeekSteer.h"
@@ -55,6 +58,7 @@ namespace {
 
 constexpr int kBushes = 13;       // ridden through: no contact counts
 constexpr int kPedestrians = 10;  // people do not throw the player off
+constexpr int kPlayerCharacter = 12;
 constexpr int kRoughGround = 18;
 constexpr int kWater = 31;
 constexpr int kLeftRider = 23;
@@ -167,7 +171,53 @@ int MotorScript::HitSoundIndex(float force) {
 void MotorScript::FixedUpdate() {
     const float dt = platform::Time::fixedDeltaTime();
     if (PlayerMotor && rigid) RideStep(dt);
+    ParkedHold(dt);
     AnyBikeStep(dt);
+}
+
+// Nobody rides it or drives it: a free body resting where it was left.
+bool MotorScript::Parked() const {
+    if (PlayerMotor || ExitMotor || !rigid || rigid->isKinematic()) return false;
+    return !(SteerScript && SteerScript->isActiveAndEnabled() && SteerScript->Drive);
+}
+
+namespace {
+// People push as hard as they walk, whatever the bike weighs; vehicles and blasts still move it.
+bool IsPerson(const SceneObject& o) {
+    const int layer = o.layer();
+    if (layer == kPedestrians || layer == kPlayerCharacter) return true;
+    return o.GetComponent<CharacterScript>() || o.GetComponent<ThirdPersonCharacter>() ||
+           o.GetComponent<CharacterAnimation>();
+}
+}  // namespace
+
+void MotorScript::HoldIfPerson(const platform::Collision& c) {
+    if (!c.gameObject || !Parked() || !IsPerson(*c.gameObject)) return;
+    holdTimer_ = kHoldSeconds;
+}
+
+void MotorScript::OnCollisionStay(const platform::Collision& c) { HoldIfPerson(c); }
+
+void MotorScript::ParkedHold(float dt) {
+    if (holdTimer_ > 0) holdTimer_ -= dt;
+    const bool hold = holdTimer_ > 0 && Parked();
+    if (hold == holding_ || !rigid) {
+        if (!hold) holdTimer_ = 0;
+        return;
+    }
+    holding_ = hold;
+    if (hold) {
+        // Still falls under its own weight; only the push along the ground and the tipping go.
+        rigid->SetConstraints(platform::RigidbodyConstraints::FreezePositionX |
+                              platform::RigidbodyConstraints::FreezePositionZ |
+                              platform::RigidbodyConstraints::FreezeRotation);
+        Vector3 v = rigid->velocity();
+        rigid->SetVelocity({0, v.y, 0});
+        rigid->SetAngularVelocity({});
+    } else {
+        holdTimer_ = 0;
+        if (Parked()) rigid->SetConstraints(platform::RigidbodyConstraints::None);
+    }
 }
 
 void MotorScript::RideStep(float dt) {
@@ -624,6 +674,7 @@ void MotorScript::Detonate() {
 // ---- Contacts ----
 
 void MotorScript::OnCollisionEnter(const platform::Collision& c) {
+    HoldIfPerson(c);
     const int layer = c.gameObject ? c.gameObject->layer() : 0;
     if (layer == kBushes) return;
     const float force = c.impulse.magnitude();

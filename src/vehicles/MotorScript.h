@@ -144,8 +144,17 @@ public:
     void OnEnable() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const platform::Collision& c) override;
+    void OnCollisionStay(const platform::Collision& c) override;
+
+    // A parked bike a person leans on or walks into stays put, as a parked car on its brakes
+    // does: held in place until no one has touched it for this long.
+    static constexpr float kHoldSeconds = 0.25f;
+    bool HeldByPerson() const { return holdTimer_ > 0; }
 
 private:
+    bool Parked() const;
+    void HoldIfPerson(const platform::Collision& c);
+    void ParkedHold(float dt);
     void PlayerSetUp();
     void AudioSetUp();
     void RideStep(float dt);
@@ -165,4 +174,6 @@ private:
     bool setEnterRotation_ = false;
     float spin_ = 0;
     float comRestY_ = -1e6f;  // the marker's height at rest, less the lerp's 0.06
+    float holdTimer_ = 0;
+    bool holding_ = false;
 };

@@ -86,7 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--headless"}, "--script"}, BadFlag{{"--script", "a.scn"}, "--headless"},
                       BadFlag{{"--headless=yes", "--script", "a"}, "--headless"},
                       BadFlag{{"play"}, "'play'"}, BadFlag{{"prefs", "list", "--headless"}, "prefs"},
-                      BadFlag{{"--data-dir", ""}, "--data-dir"}));
+                      BadFlag{{"--data-dir", ""}, "--data-dir"}, BadFlag{{"--gl", "gles"}, "--gl"},
+                      BadFlag{{"--gl"}, "--gl needs a value"}));
+
+// --gl picks the OpenGL; BAYSIDE_GL sets the default, which the flag overrides; a bad value
+// in the environment is refused like a bad flag.
+TEST(Cli, GlComesFromTheFlagElseTheEnvironment) {
+    unsetenv("BAYSIDE_GL");
+    EXPECT_EQ(Parse({}).options.gl, app::GlApi::Core);
+    EXPECT_EQ(Parse({"--gl", "es"}).options.gl, app::GlApi::Es);
+    setenv("BAYSIDE_GL", "es", 1);
+    EXPECT_EQ(Parse({}).options.gl, app::GlApi::Es);
+    EXPECT_EQ(Parse({"--gl=core"}).options.gl, app::GlApi::Core);
+    setenv("BAYSIDE_GL", "vulkan", 1);
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(app::ParseCommandLine({}, cl, error));
+    EXPECT_NE(error.find("BAYSIDE_GL"), std::string::npos) << error;
+    unsetenv("BAYSIDE_GL");
+}
 
 TEST(Cli, DataDirectoryDefaultsToXdgAndIsCreated) {
     app_test::TempDir dir;

@@ -10,6 +10,11 @@
 #include "app/Cli.h"
 #include "platform/services/Application.h"
 #include "platform/services/PreferenceStore.h"
+#include "support/PixelCompare.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -107,6 +112,32 @@ TEST_F(HeadlessTest, LinksAreNamedNotOpened) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("bayside: headless, link not opened: https://"), std::string::npos) << r.err;
     EXPECT_TRUE(launched.empty());
+}
+
+// `bayside --gl es --headless --script S --screenshot F` draws what the desktop path draws:
+// the plaza with the player, the city and the HUD after Play.
+TEST_F(HeadlessTest, ScreenshotOnOpenGlEsMatchesTheDesktopOne) {
+    std::vector<uint8_t> picture[2];
+    for (app::GlApi api : {app::GlApi::Core, app::GlApi::Es}) {
+        app::AppOptions o;
+        o.gl = api;
+        o.screenWidth = 640;
+        o.screenHeight = 360;
+        o.dataDir = dir / (std::string("data-") + app::GlApiName(api));
+        o.screenshot = dir / (std::string("shot-") + app::GlApiName(api) + ".png");
+        RunResult r = Run("frames 3\ntap Play\nwait 1\n", o);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(o.screenshot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(data, nullptr) << o.screenshot;
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 360);
+        picture[api == app::GlApi::Es].assign(data, data + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(data);
+    }
+    app::SelectGlApi(app::GlApi::Core);
+    const auto diff = testing_support::ComparePixels(picture[0], picture[1], testing_support::kGlApiTolerance);
+    EXPECT_EQ(diff.pixelsOver, 0u) << diff.Describe();
 }
 
 }  // namespace

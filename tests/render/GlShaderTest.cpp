@@ -8,8 +8,8 @@
 // Build errors name the shader, the stage and carry the driver's log.
 namespace {
 
-constexpr const char* kVertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
-constexpr const char* kFragment = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0); }\n";
+constexpr const char* kVertex = "void main() { gl_Position = vec4(0.0); }\n";
+constexpr const char* kFragment = "out vec4 o;\nvoid main() { o = vec4(1.0); }\n";
 
 TEST(GlShaderTest, BuildErrorsNameTheShaderAndStageWithTheLog) {
     std::string error;
@@ -19,10 +19,10 @@ TEST(GlShaderTest, BuildErrorsNameTheShaderAndStageWithTheLog) {
         const char* fragment;
         std::string prefix;
     } cases[] = {
-        {"#version 330 core\nvoid main() { gl_Position = nope; }\n", kFragment, "Broken vertex shader: "},
-        {kVertex, "#version 330 core\nout vec4 o;\nvoid main() { o = nope; }\n", "Broken fragment shader: "},
+        {"void main() { gl_Position = nope; }\n", kFragment, "Broken vertex shader: "},
+        {kVertex, "out vec4 o;\nvoid main() { o = nope; }\n", "Broken fragment shader: "},
         // Compiles on its own, but a stage without main() does not link.
-        {kVertex, "#version 330 core\nout vec4 o;\nvec4 Shade() { return vec4(1.0); }\n", "Broken program link: "},
+        {kVertex, "out vec4 o;\nvec4 Shade() { return vec4(1.0); }\n", "Broken program link: "},
     };
     for (const auto& c : cases) {
         platform::GlShader shader;

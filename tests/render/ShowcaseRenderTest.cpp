@@ -10,6 +10,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
 #include "RenderFixture.h"
+#include "app/GlApi.h"
+#include "render/SceneRenderer.h"
+#include "support/PixelCompare.h"
 
 using namespace platform;
 
@@ -115,6 +118,26 @@ TEST_F(RenderTest, StreetSceneShowsRigParticlesAndMinimap) {
     fx->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     ASSERT_TRUE(Draw("street_no_fire"));
     EXPECT_LT(AtWorld(cam, Vector3(2, 2.3f, 6)).r, flame.r - 0.2f);
+}
+
+TEST_F(RenderTest, StreetSceneLooksTheSameOnOpenGlEsAsOnDesktopGl) {
+    Resize(640, 360);
+    Load(Street);
+    Frames(30);
+    const app::GlApi chosen = app::SelectedGlApi();
+    std::vector<uint8_t> picture[2];
+    for (app::GlApi api : {app::GlApi::Core, app::GlApi::Es}) {
+        app::SelectGlApi(api);
+        std::string error;
+        platform::SceneRenderer* renderer = app::OffscreenRenderer(&error);
+        ASSERT_NE(renderer, nullptr) << error;
+        EXPECT_EQ(renderer->openGlEs(), api == app::GlApi::Es) << renderer->contextDescription();
+        ASSERT_TRUE(Draw(std::string("street_") + app::GlApiName(api)));
+        picture[api == app::GlApi::Es] = pixels;
+    }
+    app::SelectGlApi(chosen);
+    const auto diff = testing_support::ComparePixels(picture[0], picture[1], testing_support::kGlApiTolerance);
+    EXPECT_EQ(diff.pixelsOver, 0u) << diff.Describe();
 }
 
 }  // namespace

@@ -97,7 +97,10 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "GunStore", "GunStoreWeapons", kGunStore[0] + 8.0f, kGunStore[1] + 6.0f, 90);
     Add(city, "GunStore", "GunStorePointred", kGunStoreDoorX, kGunStore[1] + 12.0f, 0, trigger);
     Add(city, "GunStore", "TargetEnter", kGunStoreDoorX, kGunStore[1] + 24.0f, 0, {2, 3, 2});
-    Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, kGunStore[1] + 34.0f, 0, {56, 7, 26});
+    // The range's lane beyond the firing line: shut (to walking and to shots) until the player
+    // stands at the marker.
+    Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, (kGunStore[1] + 27.0f + kGunStore[3]) * 0.5f, 0,
+        {56, 7, kGunStore[3] - kGunStore[1] - 27.0f});
     for (int i = 0; i < 3; ++i)
         Add(city, "GunStore", "Target" + std::to_string(i + 1), kGunStoreDoorX - 12.0f + 12.0f * i, kGunStore[3] - 3.0f, 180);
 
@@ -138,10 +141,16 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "Missions", "DangerZone", 430, 30, 0, {30, 10, 30});
     Add(city, "Missions", "BombZone", 120, 60, 0, {20, 10, 20});
 
-    // Stunt ramps in the open ground north of the west street.
+    // Stunt ramps in the open ground north of the west street. Each bonus volume starts 2.5 m
+    // past the lip (further than a car's nose reaches while its wheels are still on the ramp)
+    // and 0.6 m above it, 6 m long and 3 m high. A car driven over the first ramp at 50 mph
+    // (headless run, root logged every 0.1 s) leaves the lip at its top, rises 0.15 m and lands
+    // 10 m on, so it flies through; a car on the ground beside or behind a ramp stays under it.
+    // The last, highest ramp is the story's stunt: its "Stunt" volume sits the same way, and it
+    // pays the top bonus too.
     const float rampX[] = {-320, -270, -220, -350};
     const float rampH[] = {1.5f, 2.5f, 3.5f, 5.0f};
-    const char* rampName[] = {"+100", "+200", "+300", "Mission8Stunt"};
+    const char* rampName[] = {"+100", "+200", "+300", "+300"};
     for (int i = 0; i < 4; ++i) {
         Ramp r;
         float z = i < 3 ? 140.0f + 10.0f * i : 220.0f;
@@ -151,11 +160,16 @@ void BuildAnchors(CityLayout& city) {
         r.length = 6 + 2.4f * rampH[i];
         r.width = i < 3 ? 5 : 7;
         city.ramps.push_back(r);
-        // The volume sits in the air past the lip, where a car flies.
-        AddAt(city, "Stunts", rampName[i], r.position + Vector3(0, r.height + 2.0f, r.length * 0.5f + 6.0f), 0,
-              {r.width + 4, 4, 6});
+        // The wedge stands 5 cm in the ground (CityStreets): its lip's top is height - 0.05 up.
+        const Vector3 lip = r.position + Vector3(0, r.height - 0.05f, r.length * 0.5f);
+        const Vector3 foot = lip + Vector3(0, 0.6f, 5.5f);
+        AddAt(city, "Stunts", rampName[i], foot, 0, {r.width, 3, 6});
+        if (i == 3) {
+            AddAt(city, "Stunts", "Stunt", foot, 0, {r.width, 3, 6});
+            // The ramp's approach: the mission's minimap target and its marker on the ground.
+            Add(city, "Stunts", "Mission8Stunt", r.position.x, r.position.z - r.length * 0.5f - 10.0f, 0);
+        }
     }
-    Add(city, "Stunts", "Stunt", -350, 250, 0, {10, 6, 8});
 
     // Rifle missions: nine rooftops, the highest of the city spread over its blocks. Each
     // has a marker at the door, the roof positions, and a target down in the street.

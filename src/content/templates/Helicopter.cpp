@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "content/GameLayers.h"
+#include "combat/MissileScript.h"
 #include "content/city/MeshBatch.h"
+#include "content/templates/CarEffects.h"
 #include "content/templates/VehicleParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
@@ -103,6 +105,8 @@ SceneObject& BuildMissile(platform::Scene& s) {
     body->SetCollisionDetectionMode(platform::CollisionDetectionMode::Continuous);
     m.AddComponent<platform::SphereCollider>()->SetRadius(0.15f);
     parts::Draw(m, look.missile, look.missileMat);
+    // Blows up where it strikes, with the blast a car makes when it goes up.
+    m.AddComponent<MissileScript>()->ExplosionTemplate = "Bomb";
     return m;
 }
 
@@ -199,6 +203,7 @@ SceneObject& BuildHelicopter(platform::Scene& s) {
 
 void RegisterHelicopter() {
     if (platform::Prefab::Exists(kHelicopterPrefab)) return;
+    RegisterCarEffects();  // the missiles' blast
     platform::Prefab::Register(kHelicopterPrefab, BuildHelicopter);
     platform::Prefab::Register(kMissilePrefab, BuildMissile);
 }

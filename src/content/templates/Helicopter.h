@@ -13,7 +13,8 @@ namespace content::templates {
 // "EnterPos1", "CarDoor"/"CarDoorHandle", "EnterTarget", "ExitPos", the missile launch points,
 // the spray and its HelicopterControls (off until flown). Its nose points along its own +x.
 constexpr const char* kHelicopterPrefab = "HelicopterTemplate";
-// A missile: a small body without gravity, launched by a push.
+// A missile: a small body without gravity, launched by a push, with the MissileScript that
+// blows it up (the "Bomb" blast) at its first contact.
 constexpr const char* kMissilePrefab = "HelicopterMissile";
 constexpr float kHelicopterMass = 1200;  // kg
 

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "combat/MissileScript.h"
 #include "content/GameLayers.h"
+#include "content/templates/Car.h"
+#include "content/templates/People.h"
 #include "content/templates/Helicopter.h"
 #include "core/GUIControls.h"
 #include "core/Statics.h"
@@ -20,7 +24,9 @@
 #include "RideFixture.h"
 #include "support/SceneFixture.h"
 #include "vehicles/ButtonScript.h"
+#include "vehicles/CarScript.h"
 #include "vehicles/HelicopterControls.h"
+#include "world/CharacterScript.h"
 
 using platform::Mathf;
 using platform::Quaternion;
@@ -135,7 +141,9 @@ TEST_F(HelicopterFlight, LevelsItselfUnlessTippedPastEightyDegrees) {
 }
 
 TEST_F(HelicopterFlight, TwoTapsOnFireWithinTheIntervalLaunchOnePair) {
-    Load();
+    // High enough that the pairs are still flying when counted.
+    Load({0, 60, 0});
+    HelicopterControls::rotor_Velocity = c->HoverSpeed();
     auto missiles = [this] {
         int n = 0;
         for (platform::Transform* t : scene().FindObjectsOfType<platform::Transform>(false))
@@ -156,6 +164,40 @@ TEST_F(HelicopterFlight, TwoTapsOnFireWithinTheIntervalLaunchOnePair) {
     EXPECT_EQ(missiles(), 4);
     Fly(5.5f);
     EXPECT_EQ(missiles(), 0);
+}
+
+TEST_F(HelicopterFlight, AMissileBlowsUpWhereItStrikesTakingFromTheCarAndKillingThoseNear) {
+    CarScript* car = nullptr;
+    std::vector<CharacterScript*> people;
+    const int before = MissileScript::Explosions;
+    // Hovering 10 m up, nose along +x: the pair comes down about 45 m ahead, on the car there.
+    Load({0, 10, 0}, [&](platform::Scene& s) {
+        content::templates::RegisterCar();
+        content::templates::RegisterPeople();
+        car = platform::Instantiate(content::templates::kCarPrefab, {45, 0.02f, 0}, Quaternion::identity(), nullptr, &s)
+                  ->GetComponent<CarScript>();
+        for (Vector3 at : {Vector3(46, 0, 6), Vector3(44, 0, -14)})
+            people.push_back(platform::Instantiate(content::templates::kEnemyPrefab, at, Quaternion::identity(), nullptr, &s)
+                                 ->GetComponent<CharacterScript>());
+    });
+    HelicopterControls::rotor_Velocity = c->HoverSpeed();
+    c->OnHelicopterFireClick();
+    Fly(1.2f);
+    EXPECT_EQ(MissileScript::Explosions - before, 2);
+    int blasts = 0, flying = 0;
+    for (platform::Transform* t : scene().FindObjectsOfType<platform::Transform>(false)) {
+        blasts += t->gameObject().name() == "Bomb(Clone)" && !t->parent();
+        if (auto* m = t->gameObject().GetComponent<MissileScript>()) {
+            flying += !m->Exploded;
+            EXPECT_NEAR(m->ExplodedAt.x, 44, 3) << "blew up short of or past the car";
+        }
+    }
+    EXPECT_EQ(blasts, 2);
+    EXPECT_EQ(flying, 0);
+    EXPECT_LE(car->CarTotals, 100 - MissileScript::CarDamage) << "a direct hit spared the car";
+    EXPECT_TRUE(car->DidExplode);
+    EXPECT_LE(people[0]->CharacterTotals, 0) << "alive 7 m from the blast";
+    EXPECT_GT(people[1]->CharacterTotals, 0) << "killed beyond the blast";
 }
 
 TEST_F(HelicopterFlight, FloatsOnTheSeaThenDitchesAndDrainsThePilot) {

@@ -1,0 +1,216 @@
+#include "content/SideActivities.h"
+
+#include <memory>
+#include <string>
+
+#include "content/HudStyle.h"
+#include "content/city/City.h"
+#include "content/city/CityLayout.h"
+#include "core/GUIControls.h"
+#include "core/HubLookup.h"
+#include "core/SaveGameScript.h"
+#include "missions/CompleteMissions.h"
+#include "missions/GarageScript.h"
+#include "missions/GunStoreScript.h"
+#include "missions/StuntScript.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
+#include "vehicles/CarEnterExit.h"
+
+namespace content {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+
+const city::Anchor* FindAnchor(const CityInfo& city, const std::string& name) {
+    return city.layout ? city.layout->FindAnchor(name) : nullptr;
+}
+
+SceneObject& Empty(Scene& s, const std::string& name, SceneObject* parent, Vector3 p = {}, float yaw = 0) {
+    SceneObject& o = s.CreateObject(name, parent ? &parent->transform() : nullptr);
+    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
+    return o;
+}
+
+// A trigger box standing on `foot`.
+SceneObject& Volume(Scene& s, const std::string& name, SceneObject* parent, Vector3 foot, Vector3 size, float yaw = 0) {
+    SceneObject& o = Empty(s, name, parent, foot, yaw);
+    o.SetLayer(kIgnoreRaycast);
+    auto* box = o.AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(size);
+    box->SetCenter({0, size.y * 0.5f, 0});
+    return o;
+}
+
+std::shared_ptr<Material> Mat(const std::string& name, Color c, bool glow = false) {
+    auto m = std::make_shared<Material>(glow ? "Transparent/" + name : name, c);
+    if (glow) m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f);
+    return m;
+}
+
+Text& HudLine(UIBuilder& ui, const Component& parent, const char* name, UIRect r, int size, Color c) {
+    Text& t = ui.AddText(parent, name, r, "", size, Text::Anchor::MiddleCenter, c);
+    t.raycastTarget = false;
+    t.fontStyle = Text::FontStyle::Bold;
+    t.SetEnabled(false);
+    return t;
+}
+
+// A scoring board: the 10-point board with the 50 ring and the 100 centre standing a little
+// in front of it, so the aim ray meets the highest score first. Faces its local +z.
+SceneObject& TargetBoard(Scene& s, const std::string& name, SceneObject& stand) {
+    static auto board = Mat("RangeBoard", Color(0.92f, 0.9f, 0.84f));
+    static auto ring = Mat("RangeRing", Color(0.15f, 0.35f, 0.8f));
+    static auto centre = Mat("RangeCentre", Color(0.85f, 0.12f, 0.1f));
+    static auto post = Mat("RangePost", Color(0.35f, 0.25f, 0.15f));
+    // The target's origin is the centre of its face, at eye height: aiming at it aims there.
+    constexpr float kCentre = 1.55f;
+    SceneObject& t = Empty(s, name, &stand);
+    t.transform().SetLocalPosition({0, kCentre, 0});
+    t.transform().SetLocalRotation(Quaternion::identity());
+    SceneObject& p = Primitives::CreateObject(s, PrimitiveType::Box, "Post", post, &t.transform());
+    p.transform().SetLocalPosition({0, -kCentre * 0.5f, -0.05f});
+    p.transform().SetLocalScale({0.1f, kCentre, 0.1f});
+    struct Face {
+        const char* name;
+        float size, z;
+        std::shared_ptr<Material> m;
+    } faces[] = {{"Target10", 1.2f, 0.0f, board}, {"Target50", 0.7f, 0.04f, ring}, {"Target100", 0.3f, 0.08f, centre}};
+    for (const Face& f : faces) {
+        SceneObject& o = Primitives::CreateObject(s, PrimitiveType::Box, f.name, f.m, &t.transform());
+        o.SetTag("Target");
+        o.transform().SetLocalPosition({0, 0, f.z});
+        o.transform().SetLocalScale({f.size, f.size, 0.04f});
+        o.AddComponent<BoxCollider>();
+    }
+    return t;
+}
+
+void BuildStunts(Scene& s, const CityInfo& city) {
+    if (!city.layout) return;
+    SceneObject& group = Empty(s, "Stunts", nullptr);
+    for (const city::Anchor& a : city.layout->anchors) {
+        if (a.group != "Stunts" || a.name == "Mission8Stunt") continue;
+        SceneObject& v = Volume(s, a.name, &group, a.position, a.size, a.yaw);
+        // The story's volume is read by the driven vehicle's EnterTextScript only.
+        if (a.name != "Stunt") v.AddComponent<StuntScript>();
+    }
+}
+
+void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player, Canvas* canvas) {
+    const city::Anchor* enter = FindAnchor(city, "GunStoreEnter");
+    const city::Anchor* marker = FindAnchor(city, "TargetEnter");
+    if (!enter || !marker) return;
+    SceneObject& store = Empty(s, "GunStore", nullptr, enter->position);
+    auto& range = *store.AddComponent<GunStoreScript>();
+    range.Player = &player;
+
+    // The doors: outside the door the way in, just inside it the way out.
+    Volume(s, "GunStoreEnter", &store, enter->position, enter->size, enter->yaw);
+    if (const city::Anchor* exit = FindAnchor(city, "GunStoreExit"))
+        Volume(s, "GunStoreExit", &store, exit->position, exit->size, exit->yaw);
+    auto* doors = player.GetComponent<CarEnterExit>();
+    if (doors) {
+        doors->GunStore = &store;
+        if (const city::Anchor* a = FindAnchor(city, "GunStoreEnterPosition"))
+            doors->GunStoreEnter = &Empty(s, "GunStoreEnterPosition", &store, a->position, a->yaw).transform();
+        if (const city::Anchor* a = FindAnchor(city, "GunStoreExitPosition"))
+            doors->GunStoreExit = &Empty(s, "GunStoreExitPosition", &store, a->position, a->yaw).transform();
+        if (SceneObject* box = s.Find("WeaponBox")) doors->WeaponBox = box;
+    }
+
+    // The firing line's marker: a glowing disc with its capsule trigger.
+    SceneObject& mark = Empty(s, "TargetEnter", &store, marker->position);
+    mark.SetLayer(kIgnoreRaycast);
+    mark.transform().SetLocalScale({1.6f, 0.08f, 1.6f});
+    mark.AddComponent<MeshFilter>()->SetMesh(Primitives::Cylinder());
+    mark.AddComponent<MeshRenderer>(Mat("RangeMarker", Color(0.95f, 0.1f, 0.1f, 0.55f), true));
+    auto* cap = mark.AddComponent<CapsuleCollider>();
+    cap->SetIsTrigger(true);
+    // In the disc's squashed frame: 1.6 m across and about 2.5 m tall in the world.
+    cap->SetRadius(0.5f);
+    cap->SetHeight(32.0f);
+    cap->SetCenter({0, 12.0f, 0});
+    range.TargetEnter = &mark;
+
+    // The lane beyond the firing line, shut until the player stands at the marker.
+    if (const city::Anchor* a = FindAnchor(city, "GunStoreCube")) {
+        SceneObject& cube = Empty(s, "GunStoreCube", &store, a->position);
+        auto* box = cube.AddComponent<BoxCollider>();
+        box->SetSize(a->size);
+        box->SetCenter({0, a->size.y * 0.5f, 0});
+        range.Collider = box;
+        if (doors) doors->GunStoreCube = &cube;
+    }
+
+    // Three stands against the back wall, facing the firing line; one shows at a time.
+    Ref<SceneObject>* targets[] = {&range.Target1, &range.Target2, &range.Target3};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        const city::Anchor* a = FindAnchor(city, "Target" + n);
+        if (!a) continue;
+        SceneObject& stand = Empty(s, "TargetStand" + n, &store, a->position, a->yaw);
+        *targets[i - 1] = &TargetBoard(s, "Target" + n, stand);
+    }
+
+    if (canvas) {
+        UIBuilder ui(s);
+        range.TimeText = &HudLine(ui, *canvas, "RangeTimeText", UIRect::At(UIAnchor::Top, {-170, -100}, {300, 60}), 38,
+                                  HudStyle::TextColor);
+        range.ScoreText = &HudLine(ui, *canvas, "RangeScoreText", UIRect::At(UIAnchor::Top, {170, -100}, {300, 60}), 38,
+                                   HudStyle::TextColor);
+        range.LevelText = &HudLine(ui, *canvas, "RangeLevelText", UIRect::At(UIAnchor::Center, {0, 150}, {700, 200}), 52,
+                                   HudStyle::Gold);
+    }
+
+    // The story's shooting mission: the door, then the marker, then the first target.
+    if (auto* story = s.FindObjectOfType<CompleteMissions>(true)) {
+        story->GunStoreEnter = s.Find("GunStoreEnter");
+        story->TargetPointred = &mark;
+        story->Target1 = range.Target1;
+    }
+    (void)hub;
+}
+
+void BuildGarageEntrance(Scene& s, const CityInfo& city, SceneObject& player, Canvas* canvas) {
+    (void)city;
+    SceneObject* volume = s.Find("GarageEnter");
+    SaveGameScript* save = s.FindObjectOfType<SaveGameScript>(true);
+    if (!volume) return;
+    auto& garage = *volume->AddComponent<GarageScript>();
+    garage.Player = &player;
+    if (save) {
+        garage.GarageCars = save->GarageCars;
+        garage.GarageEnterPoint = save->GarageEnterPosition;
+    }
+    if (canvas) {
+        UIBuilder ui(s);
+        garage.GarageText = &HudLine(ui, *canvas, "GarageText", UIRect::At(UIAnchor::Center, {0, 60}, {800, 80}), 36,
+                                     HudStyle::Gold);
+    }
+}
+
+}  // namespace
+
+void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player) {
+    Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
+    BuildStunts(s, city);
+    BuildGunStore(s, hub, city, player, canvas);
+    BuildGarageEntrance(s, city, player, canvas);
+}
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+class GUIControls;
+
+namespace content {
+
+struct CityInfo;
+
+// The side activities: the stunt bonus volumes past the ramps' lips and the story's "Stunt"
+// volume; the gun store's doors, its target range (marker, lane box, three targets, texts) and
+// its GunStoreScript; the garage entrance's GarageScript and its hint. Built after the story
+// (it hands the story the range's marker and first target) and the property (the garage).
+void BuildSideActivities(platform::Scene& scene, GUIControls& hub, const CityInfo& city, platform::SceneObject& player);
+
+}  // namespace content
