@@ -10,7 +10,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/services/StateNode.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicles/CarScript.h"
@@ -42,6 +44,33 @@ float SpeedOf(const SceneObject& o) {
     const auto* body = o.GetComponent<platform::RigidBody>();
     // People walk by moving their transform: their own measure of it counts too.
     return std::max(body ? body->velocity().magnitude() : 0.0f, people::WalkSpeed(o));
+}
+
+// The weapon store's offer on show, and the advert service's last request and its result.
+void CollectStoreAndAdverts(StateNode& s, const GUIControls* hub) {
+    StateNode& store = s.Child("WeaponStore");
+    store.Set("StoreWeaponInt", GUIControls::StoreWeaponInt);
+    if (hub) {
+        store.Set("WeaponPrice", hub->WeaponPrice);
+        store.Set("Open", hub->WeaponStore && hub->WeaponStore->activeInHierarchy());
+        store.Set("Owned", hub->StoreWeaponOwned());
+        store.Set("Locked", hub->StoreWeaponLocked());
+        store.Set("Label", hub->BuyWeaponLabel ? hub->BuyWeaponLabel->text : std::string());
+        store.Set("PriceText", hub->StorePriceText ? hub->StorePriceText->text : std::string());
+        store.Set("AmmoText", hub->StoreAmmoText ? hub->StoreAmmoText->text : std::string());
+        store.Set("BuyInteractable", hub->BuyWeapon && hub->BuyWeapon->interactable());
+        store.Set("ConfirmationTitle", hub->WeaponConfirmationText1 ? hub->WeaponConfirmationText1->text : std::string());
+    }
+    StateNode& ads = s.Child("AdService");
+    auto& service = platform::AdService::Instance();
+    ads.Set("Initialized", service.IsInitialized());
+    if (const auto* local = dynamic_cast<const platform::LocalAdService*>(&service)) {
+        ads.Set("TestMode", local->TestMode());
+        ads.Set("InitializeCount", local->InitializeCount());
+        ads.Set("LastRequest", local->LastRequest());
+        ads.Set("LastResult", local->LastResult());
+        ads.Set("Showing", local->IsShowing());
+    }
 }
 
 }  // namespace
@@ -113,6 +142,8 @@ void CollectSceneState(StateNode& s) {
         markers.Push(std::move(m));
     }
     s.Set("markers", std::move(markers));
+
+    CollectStoreAndAdverts(s, hub);
 
     // Every HUD text that shows, by its object's name (the first of a name wins).
     StateNode& ui = s.Child("ui");

@@ -20,7 +20,9 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Application.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
@@ -322,6 +324,8 @@ int Window::Run() {
         platform::Scene* scene = platform::SceneManager::GetActiveScene();
         d.mapping.Update(scene, dt);
         Uint64 e0 = SDL_GetPerformanceCounter();
+        // Advert results land between frames, in real time (a paused game still gets them).
+        platform::AdService::Instance().Update();
         d.loop.Tick(dt);
         Uint64 e1 = SDL_GetPerformanceCounter();
         d.engineMs = static_cast<float>(static_cast<double>(e1 - e0) / freq * 1000.0);
@@ -364,6 +368,13 @@ int RunWindow(const AppOptions& options) {
     if (!driverChosen && !WindowContext::HasDisplay()) {
         std::fputs(Window::NoDisplayMessage().c_str(), stderr);
         return kExitUsage;
+    }
+    // Play: the advert service runs out of test mode, and a watched or skipped advert stays on
+    // screen as the house advert until the player closes it.
+    platform::AdService::SetTestModeSetting(false);
+    if (auto* local = dynamic_cast<platform::LocalAdService*>(&platform::AdService::Instance())) {
+        using Outcome = platform::LocalAdService::Outcome;
+        local->SetAutoComplete(local->GetOutcome() == Outcome::Failed || local->GetOutcome() == Outcome::Unavailable);
     }
     Window window(options);
     std::string error;

@@ -6,6 +6,7 @@
 #include "content/PeopleScene.h"
 #include "content/VehiclesContent.h"
 #include "content/SideActivities.h"
+#include "content/StoreContent.h"
 #include "content/StoryContent.h"
 #include "content/TrafficScene.h"
 #include "content/city/City.h"
@@ -56,6 +57,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
     BuildSideActivities(scene, hub, city, player);
+    BuildStoreCounter(scene, city, player);
     BuildMinimap(scene, hub, city, player);
 }
 

@@ -19,6 +19,7 @@ constexpr int Pedestrians = 10;
 constexpr int NoTrafficGround = 11;  // race track infield: no traffic spawns while above it
 constexpr int PlayerCharacter = 12;
 constexpr int Bushes = 13;        // low vegetation that motorbikes ride through
+constexpr int WeaponStudio = 14;  // the store's weapon models: seen by their picture cameras only
 constexpr int DrivenVehicle = 15;
 constexpr int StaticObstacle = 16;  // lamp posts, tree trunks, poles
 constexpr int SpawnCube = 17;     // traffic spawn-zone triggers

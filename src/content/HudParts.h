@@ -24,6 +24,8 @@ void BuildScopeOverlay(platform::UIBuilder& ui, const platform::Component& canva
 void BuildWeaponHud(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas,
                     const platform::Component& cameraGui);
 void BuildOverlays(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
+// The advert controller "Ads" with its result text, and the full-screen house advert canvas.
+void BuildAdverts(platform::UIBuilder& ui, const platform::Component& gui);
 // The crime-level stars "CrimeLevels" on the game canvas.
 void BuildCrimeStars(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas);
 
@@ -36,5 +38,6 @@ inline constexpr int kLockOrder = 55;
 inline constexpr int kDialogOrder = 60;
 inline constexpr int kSettingsOrder = 70;
 inline constexpr int kLoadingOrder = 90;
+inline constexpr int kAdvertOrder = 95;  // a shown advert covers everything
 
 }  // namespace content::hud

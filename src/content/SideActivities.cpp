@@ -62,8 +62,9 @@ std::shared_ptr<Material> Mat(const std::string& name, Color c, bool glow = fals
     return m;
 }
 
-Text& HudLine(UIBuilder& ui, const Component& parent, const char* name, UIRect r, int size, Color c) {
-    Text& t = ui.AddText(parent, name, r, "", size, Text::Anchor::MiddleCenter, c);
+Text& HudLine(UIBuilder& ui, const Component& parent, const char* name, UIRect r, int size, Color c,
+              Text::Anchor align = Text::Anchor::MiddleCenter) {
+    Text& t = ui.AddText(parent, name, r, "", size, align, c);
     t.raycastTarget = false;
     t.fontStyle = Text::FontStyle::Bold;
     t.SetEnabled(false);
@@ -89,7 +90,7 @@ SceneObject& TargetBoard(Scene& s, const std::string& name, SceneObject& stand) 
         const char* name;
         float size, z;
         std::shared_ptr<Material> m;
-    } faces[] = {{"Target10", 1.2f, 0.0f, board}, {"Target50", 0.7f, 0.04f, ring}, {"Target100", 0.3f, 0.08f, centre}};
+    } faces[] = {{"Target10", 1.4f, 0.0f, board}, {"Target50", 0.8f, 0.04f, ring}, {"Target100", 0.35f, 0.08f, centre}};
     for (const Face& f : faces) {
         SceneObject& o = Primitives::CreateObject(s, PrimitiveType::Box, f.name, f.m, &t.transform());
         o.SetTag("Target");
@@ -169,11 +170,13 @@ void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject
 
     if (canvas) {
         UIBuilder ui(s);
-        range.TimeText = &HudLine(ui, *canvas, "RangeTimeText", UIRect::At(UIAnchor::Top, {-170, -100}, {300, 60}), 38,
-                                  HudStyle::TextColor);
-        range.ScoreText = &HudLine(ui, *canvas, "RangeScoreText", UIRect::At(UIAnchor::Top, {170, -100}, {300, 60}), 38,
-                                   HudStyle::TextColor);
-        range.LevelText = &HudLine(ui, *canvas, "RangeLevelText", UIRect::At(UIAnchor::Center, {0, 150}, {700, 200}), 52,
+        // The clock and the score in the left column under the stars (free while on foot), the
+        // level text high in the middle, above the player's head.
+        range.TimeText = &HudLine(ui, *canvas, "RangeTimeText", UIRect::At(UIAnchor::TopLeft, {160, -262}, {280, 50}),
+                                  34, HudStyle::TextColor, Text::Anchor::MiddleLeft);
+        range.ScoreText = &HudLine(ui, *canvas, "RangeScoreText", UIRect::At(UIAnchor::TopLeft, {160, -312}, {280, 50}),
+                                   34, HudStyle::TextColor, Text::Anchor::MiddleLeft);
+        range.LevelText = &HudLine(ui, *canvas, "RangeLevelText", UIRect::At(UIAnchor::Center, {0, 215}, {700, 170}), 44,
                                    HudStyle::Gold);
     }
 

@@ -427,12 +427,38 @@ public:
     void OnWatchedMissionVideo();
     void OnWatchedLevelUpVideo();
     void OnWatchedGameOverVideo();
+    void ShowRaceVideo(int Restart);  // opens the double-reward dialog
+    bool ShowRace2XVideo = false;     // the double-reward dialog came from the race result
+    // The rewarded-video request of a button: the purpose flag set and the video shown when one
+    // is ready, else the "No Ads Available" notice. `asking` is the dialog that stays open
+    // (paused) while the video runs. False when no video was ready.
+    bool RequestRewardedVideo(bool* purpose, platform::SceneObject* asking);
+    void ShowNoAdsNotice();
 
     // ---- Weapon store (economy/GUIControlsWeaponStore.cpp) ----
     void SetWeaponStoreButtonPos(int PosInt);
     void UpdateStoreWeapons();
     void UpdateWeaponStoreTexts();
     void OnShowWeaponStore(int weapon);
+    void OnShowWeaponStoreClick();
+    void UpdateBuyWeaponText();
+    void ShowWeaponConfirmation(int BuyInt);  // 0 buy the weapon, 1 buy ammunition, 2 offer a video
+    void OnBuyWeaponClick();
+    void OnBuyWeaponYesClick();
+    void OnBuyWeaponNoClick();
+    void OnNextWeaponClick();
+    void OnPrevWeaponClick();
+    void OnWeaponStoreXClick();
+    // The shown weapon's state: owned (the pistol always), below its level.
+    bool StoreWeaponOwned() const;
+    bool StoreWeaponLocked() const;
+    int WeaponPrice = 0;  // coins of the offer shown
+    Ref<platform::Button> BuyWeapon, NextWeapon, PrevWeapon, WeaponStoreX;
+    Ref<platform::Text> BuyWeaponLabel;          // BuyWeapon's first child: "Buy Weapon", "Buy Ammo", "LOCKED"
+    Ref<platform::SceneObject> WeaponTextures;   // child 0 the background, 1 to 10 the pictures
+    Ref<platform::SceneObject> WeaponConfirmation;
+    Ref<platform::Text> WeaponConfirmationText1, WeaponConfirmationText2;
+    Ref<platform::Button> BuyWeaponYes, BuyWeaponNo;
 
     // ---- Health (combat/GUIControlsHealth.cpp) ----
     void UpdatePlayerTotals();

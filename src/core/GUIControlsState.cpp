@@ -70,7 +70,7 @@ void GUIControls::PublishInstanceState() {
         std::vector<std::string> dialogs;
         for (const Ref<platform::SceneObject>& d :
              {PauseMenu, Graphics, Settings, OpenPrivacyPolicy, WatchVideo, GameOver, LevelUpDialog, MissionCompleted,
-              RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore})
+              RaceCompleted, ExitRace, RaceWatchVideo, RaceOver, BugReport, WeaponStore, WeaponConfirmation})
             if (d && d->activeInHierarchy()) dialogs.push_back(d->name());
         if (const SaveGameScript* property = SaveGameScript::Find()) property->AppendOpenDialogs(dialogs);
         s.Set("dialogs", dialogs);

@@ -347,6 +347,9 @@ void SaveGameScript::SaveGameStats() {
     prefs.SetInt(SaveKeys::CurrentMission, CompleteMissions::CurrentMission);
     prefs.SetInt(SaveKeys::RaceMission, prefs.GetInt(SaveKeys::RaceMission));
     prefs.SetInt(SaveKeys::CurrentRifleMission, prefs.GetInt(SaveKeys::CurrentRifleMission));
+    // 6. Every owned weapon; only 1 is ever written.
+    for (int i = 1; i < SaveKeys::WeaponCount && i < static_cast<int>(GunIK::OwnWeapon.size()); ++i)
+        if (GunIK::OwnWeapon[static_cast<size_t>(i)] == 1) prefs.SetInt(SaveKeys::OwnWeapon(i), 1);
     // 7.
     if (CompleteMissions::CompletedAllMissions) prefs.SetInt(SaveKeys::CompletedAllMissions, 1);
     // The minimap's house marker goes to the saved house.

@@ -118,6 +118,7 @@ void GUIControls::OnMissionCompleted(int CurrentMission, int Coins) {
     if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
     MissionReward = Coins;
     MissionRewardXP = CurrentMission * 50;
+    if (MissionCompleted2X) MissionCompleted2X->SetInteractable(true);  // a new reward may be doubled once
     if (MissionCompletedRewardText)
         MissionCompletedRewardText->text =
             "+$" + std::to_string(MissionReward) + "\n+" + std::to_string(MissionRewardXP) + " XP";

@@ -1,6 +1,5 @@
-// Reward dialogs and adverts on the hub. The interstitial and the collect and "No" buttons are
-// complete; rewarded videos and their rewards are minimal for now: the reward-dialogs feature
-// fills them in later.
+// Reward dialogs and adverts on the hub: the rewarded-video buttons, the rewards a finished
+// video pays, the collect and "No" buttons, the interstitial.
 #include "core/GUIControls.h"
 #include "combat/GunIK.h"
 #include "combat/RifleScript.h"
@@ -14,6 +13,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
+#include "economy/AdsScript.h"
+#include "vehicles/CarScript.h"
 
 void GUIControls::ShowAd() {
     auto& ads = platform::AdService::Instance();
@@ -50,13 +51,90 @@ void GUIControls::OnRaceVideoNoClick() {
     PlayClick();
 }
 
-void GUIControls::OnWatchVideoYesClick() {}
-void GUIControls::OnGameOverYesClick() {}
-void GUIControls::OnLevelUp2XClick() {}
-void GUIControls::OnMissionCompleted2XClick() {}
-void GUIControls::OnRaceVideoYesClick() {}
-void GUIControls::OnWatchedVideo(int Restart) {}
-void GUIControls::OnWatchedMissionVideo() {}
+void GUIControls::ShowNoAdsNotice() {
+    if (AdsText) {
+        AdsText->text = "No Ads Available";
+        AdsText->SetEnabled(true);
+    }
+    ShowNoAdsText = true;
+    NoAdsTextTimer = 1;
+}
+
+bool GUIControls::RequestRewardedVideo(bool* purpose, platform::SceneObject* asking) {
+    AdsScript* ads = AdsScript::RewardedVideo;
+    if (ads && platform::AdService::Instance().IsReady("rewardedVideo")) {
+        if (purpose) *purpose = true;
+        AdsScript::AskingDialog = asking;
+        ads->ShowRewardedAd();
+        return true;
+    }
+    if (purpose) *purpose = false;
+    ShowNoAdsNotice();
+    return false;
+}
+
+// The coins video, from the coins-video dialog or the store's "Watch Video".
+void GUIControls::OnWatchVideoYesClick() {
+    platform::SceneObject* asking = WatchVideo && WatchVideo->activeSelf() ? WatchVideo.get() : WeaponStore.get();
+    if (RequestRewardedVideo(nullptr, asking)) {
+        ShowWatchVideo = false;
+    } else {
+        ShowWatchVideo = false;
+        if (WatchVideo) WatchVideo->SetActive(false);
+    }
+    PlayClick();
+}
+
+void GUIControls::OnGameOverYesClick() {
+    RequestRewardedVideo(&AdsScript::ShowGameOverVideo, GameOver.get());
+    PlayClick();
+}
+
+void GUIControls::OnLevelUp2XClick() {
+    if (LevelUp2X && !LevelUp2X->interactable()) return;  // this offer was doubled already
+    RequestRewardedVideo(&AdsScript::ShowLevelUpVideo, LevelUpDialog.get());
+    PlayClick();
+}
+
+void GUIControls::ShowRaceVideo(int Restart) {
+    if (Restart != 0) return;  // the game only ever offers the double reward
+    if (RaceVideoText) RaceVideoText->text = "Watch a quick video\nto double rewards?";
+    if (RaceWatchVideo) RaceWatchVideo->SetActive(true);
+}
+
+void GUIControls::OnMissionCompleted2XClick() {
+    ShowRaceVideo(0);
+    ShowRace2XVideo = false;
+    PlayClick();
+}
+
+void GUIControls::OnRaceVideoYesClick() {
+    bool* purpose = ShowRace2XVideo ? &AdsScript::ShowRaceVideo : &AdsScript::ShowMissionVideo;
+    (ShowRace2XVideo ? AdsScript::ShowMissionVideo : AdsScript::ShowRaceVideo) = false;
+    if (!RequestRewardedVideo(purpose, RaceWatchVideo.get()))
+        if (RaceWatchVideo) RaceWatchVideo->SetActive(false);
+    PlayClick();
+}
+
+void GUIControls::OnWatchedVideo(int Restart) {
+    if (Restart != 0) return;
+    RaceReward = AddSaturated(RaceReward, RaceReward);
+    if (RaceRewardText) RaceRewardText->text = "Reward: " + std::to_string(RaceReward) + "$";
+    if (Race2X) Race2X->SetInteractable(false);
+    if (RaceWatchVideo) RaceWatchVideo->SetActive(false);
+}
+
+void GUIControls::OnWatchedMissionVideo() {
+    MissionReward = AddSaturated(MissionReward, MissionReward);
+    MissionRewardXP = AddSaturated(MissionRewardXP, MissionRewardXP);
+    if (MissionCompletedRewardText)
+        MissionCompletedRewardText->text =
+            "+$" + std::to_string(MissionReward) + "\n+" + std::to_string(MissionRewardXP) + " XP";
+    if (MissionCompleted2X) MissionCompleted2X->SetInteractable(false);
+    if (RaceWatchVideo) RaceWatchVideo->SetActive(false);
+    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+}
+
 // Doubles what the dialog offers: after a multiple level-up that is every level's reward. The
 // double button goes off, so the reward doubles once.
 void GUIControls::OnWatchedLevelUpVideo() {
@@ -65,7 +143,17 @@ void GUIControls::OnWatchedLevelUpVideo() {
     if (LevelUp2X) LevelUp2X->SetInteractable(false);
     if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
 }
-void GUIControls::OnWatchedGameOverVideo() {}
+// The revive: full health, and a car the player died in is repaired.
+void GUIControls::OnWatchedGameOverVideo() {
+    SetGameTimeScale(1);
+    PlayerTotals = 100;
+    UpdatePlayerTotals();
+    if (GameOver) GameOver->SetActive(false);
+    if (GameOverCar)
+        if (auto* car = GameOverCar->GetComponent<CarScript>()) car->ResetCar();
+    SetLockGUI(false);
+    if (Audio && CompletedSound) Audio->PlayOneShot(CompletedSound);
+}
 
 // Accepting death. A death in a vehicle reloads at once; a death on foot plays the fall first
 // and the frame loop reloads after PlayerKilledTimer.
@@ -96,8 +184,6 @@ namespace {
 // Defaults of the remote configuration, used when the service has no value.
 constexpr int kRemoteShowAds = 0;
 constexpr int kRemoteAdsTimer = 150;  // seconds between interstitials
-// The advert service's identifier for this game.
-constexpr const char* kGameId = "1374926";
 }  // namespace
 
 // Result dialogs, by child position.
@@ -149,5 +235,6 @@ void GUIControls::StartAdverts() {
     SetAdsTimerInt(remote.GetInt("AdsTimer", kRemoteAdsTimer));
     if (ShowAdsInt() == 1) ShowAds = true;
     AdTimer = static_cast<float>(AdsTimerInt());
-    platform::AdService::Instance().Initialize(kGameId, false);
+    // One initialisation per process, by the advert controller; test mode is a setting.
+    AdsScript::InitializeService();
 }

@@ -96,11 +96,12 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "GunStore", "GunStoreExitPosition", kGunStoreDoorX + 10.0f, kGunStore[1] - 8.0f, 180);
     Add(city, "GunStore", "GunStoreWeapons", kGunStore[0] + 8.0f, kGunStore[1] + 6.0f, 90);
     Add(city, "GunStore", "GunStorePointred", kGunStoreDoorX, kGunStore[1] + 12.0f, 0, trigger);
-    Add(city, "GunStore", "TargetEnter", kGunStoreDoorX, kGunStore[1] + 24.0f, 0, {2, 3, 2});
+    // The firing line 9 m from the targets: a fair pistol shot at a board on the move.
+    Add(city, "GunStore", "TargetEnter", kGunStoreDoorX, kGunStore[1] + 36.0f, 0, {2, 3, 2});
     // The range's lane beyond the firing line: shut (to walking and to shots) until the player
     // stands at the marker.
-    Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, (kGunStore[1] + 27.0f + kGunStore[3]) * 0.5f, 0,
-        {56, 7, kGunStore[3] - kGunStore[1] - 27.0f});
+    Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, (kGunStore[1] + 39.0f + kGunStore[3]) * 0.5f, 0,
+        {56, 7, kGunStore[3] - kGunStore[1] - 39.0f});
     for (int i = 0; i < 3; ++i)
         Add(city, "GunStore", "Target" + std::to_string(i + 1), kGunStoreDoorX - 12.0f + 12.0f * i, kGunStore[3] - 3.0f, 180);
 

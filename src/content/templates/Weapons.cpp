@@ -1,5 +1,7 @@
 #include "content/templates/Weapons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -320,6 +322,79 @@ void BuildPlayerWeapons(Scene& scene, SceneObject& player) {
     // Where the head looks while aiming: ahead along the aim.
     SceneObject& look = scene.CreateObject("LookObj", &holder);
     look.transform().SetLocalPosition({0, 0.6f, 10});
+}
+
+namespace {
+
+void SetLayerDeep(SceneObject& o, int layer) {
+    o.SetLayer(layer);
+    for (Transform* c : o.transform().children()) SetLayerDeep(c->gameObject(), layer);
+}
+
+// Half extents in the model's frame of its parts (boxes and z-tubes), ignoring small tilts.
+void ModelBounds(Transform& model, Vector3& lo, Vector3& hi) {
+    lo = Vector3(1e9f, 1e9f, 1e9f);
+    hi = Vector3(-1e9f, -1e9f, -1e9f);
+    for (Transform* c : model.children()) {
+        const Vector3 p = c->localPosition();
+        const Vector3 sc = c->localScale();
+        const bool tube = std::abs(c->localEulerAngles().x - 90) < 1;
+        const Vector3 half = tube ? Vector3(sc.x * 0.5f, sc.z * 0.5f, sc.y) : sc * 0.5f;
+        lo = Vector3(std::min(lo.x, p.x - half.x), std::min(lo.y, p.y - half.y), std::min(lo.z, p.z - half.z));
+        hi = Vector3(std::max(hi.x, p.x + half.x), std::max(hi.y, p.y + half.y), std::max(hi.z, p.z + half.z));
+    }
+}
+
+}  // namespace
+
+SceneObject& BuildWeaponModel(Scene& scene, int index, Transform& parent) {
+    SceneObject& model = scene.CreateObject(std::string("Model") + weapons::kWeapons[static_cast<size_t>(index)].object, &parent);
+    ModelBuilder b{scene, model.transform()};
+    BuildModel(index, b);
+    return model;
+}
+
+std::vector<Camera*> BuildWeaponStudio(Scene& scene) {
+    // Far out beyond the sea and below it: no game camera sees this far.
+    const Vector3 origin{6000, -400, 6000};
+    constexpr float kSpacing = 20;  // metres between the weapons' stands
+    constexpr int kPictureWidth = 512, kPictureHeight = 256;
+    const float aspect = static_cast<float>(kPictureWidth) / kPictureHeight;
+    SceneObject& studio = scene.CreateObject("WeaponStudio");
+    studio.transform().SetPosition(origin);
+    std::vector<Camera*> cameras;
+    for (int i = 0; i < weapons::kCount; ++i) {
+        SceneObject& stand = scene.CreateObject(std::string("WeaponStand") + weapons::kWeapons[static_cast<size_t>(i)].object,
+                                                &studio.transform());
+        stand.transform().SetLocalPosition({kSpacing * static_cast<float>(i), 0, 0});
+        SceneObject& model = scene.CreateObject("Model", &stand.transform());
+        ModelBuilder b{scene, model.transform()};
+        BuildModel(i, b);
+        SetLayerDeep(stand, layers::WeaponStudio);
+        Vector3 lo, hi;
+        ModelBounds(model.transform(), lo, hi);
+        const Vector3 centre = (lo + hi) * 0.5f;
+        const Vector3 size = hi - lo;
+
+        // From the weapon's right side, a little above and ahead, muzzle to the right of the picture.
+        SceneObject& cam = scene.CreateObject("WeaponPictureCamera" + std::to_string(i + 1), &stand.transform());
+        const Quaternion look = Quaternion::Euler(16, -72, 0);
+        cam.transform().SetLocalRotation(look);
+        cam.transform().SetLocalPosition(centre - (look * Vector3::forward()) * 3.0f);
+        Camera& c = *cam.AddComponent<Camera>();
+        c.orthographic = true;
+        c.orthographicSize = std::max(size.y * 0.5f + 0.03f, (size.z * 0.5f) / aspect) * 1.18f;
+        c.nearClipPlane = 0.5f;
+        c.farClipPlane = 6;
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color{0.58f, 0.63f, 0.7f, 1};  // light, so the dark steel stands out
+        c.cullingMask = layers::Bit(layers::WeaponStudio);
+        c.depth = -10;
+        c.targetTexture = std::make_shared<RenderTexture>(kPictureWidth, kPictureHeight);
+        c.SetEnabled(false);
+        cameras.push_back(&c);
+    }
+    return cameras;
 }
 
 void BuildRifleCamera(Scene& scene) {

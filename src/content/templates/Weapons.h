@@ -5,8 +5,10 @@
 #include "platform/math/Vector3.h"
 
 namespace platform {
+class Camera;
 class Scene;
 class SceneObject;
+class Transform;
 }  // namespace platform
 
 namespace content::templates {
@@ -19,6 +21,15 @@ void RegisterWeaponEffects();
 // "Flash" and its two hand targets) under the player's aiming grip, the reload grip with
 // "ReloadGP", the "ReloadClip" magazine and the head's aim point "LookObj".
 void BuildPlayerWeapons(platform::Scene& scene, platform::SceneObject& player);
+
+// The store's picture studio, far from the city: each weapon's model before its own camera
+// "WeaponPictureCamera<N>" (off), which draws it into a render texture while on. Returns the
+// cameras by weapon index.
+std::vector<platform::Camera*> BuildWeaponStudio(platform::Scene& scene);
+
+// Weapon `index`'s model alone (no sounds, flash or hand targets) under `parent`, in metres, the
+// grip at the origin and the barrel along +z: for displays.
+platform::SceneObject& BuildWeaponModel(platform::Scene& scene, int index, platform::Transform& parent);
 
 // The scope camera "RifleCamera", off until the scope opens.
 void BuildRifleCamera(platform::Scene& scene);

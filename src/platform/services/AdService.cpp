@@ -11,9 +11,17 @@ std::unique_ptr<AdService>& Slot() {
     return service;
 }
 
+bool& TestModeSlot() {
+    static bool on = true;
+    return on;
+}
+
 }  // namespace
 
 AdService& AdService::Instance() { return *Slot(); }
+
+bool AdService::TestModeSetting() { return TestModeSlot(); }
+void AdService::SetTestModeSetting(bool on) { TestModeSlot() = on; }
 
 void AdService::SetInstance(std::unique_ptr<AdService> service) {
     Slot() = service ? std::move(service) : std::make_unique<LocalAdService>();

@@ -29,6 +29,11 @@ class AdService {
     // installs its own. Install before the game starts; references from before are invalidated.
     static AdService& Instance();
     static void SetInstance(std::unique_ptr<AdService> service);
+
+    // Whether the game initialises its service in test mode: on for headless runs and tests
+    // (the default), off in play. Set by the app before the game starts.
+    static bool TestModeSetting();
+    static void SetTestModeSetting(bool on);
 };
 
 }  // namespace platform

@@ -19,6 +19,19 @@ void LocalAdService::Initialize(std::string_view gameId, bool testMode) {
     gameId_ = gameId;
     testMode_ = testMode;
     initialized_ = true;
+    ++initializeCount_;
+}
+
+const char* LocalAdService::ResultName(AdResult result) {
+    switch (result) {
+        case AdResult::Finished:
+            return "finished";
+        case AdResult::Skipped:
+            return "skipped";
+        case AdResult::Failed:
+            return "failed";
+    }
+    return "failed";
 }
 
 bool LocalAdService::IsReady(std::string_view placement) const {
@@ -27,10 +40,13 @@ bool LocalAdService::IsReady(std::string_view placement) const {
 
 void LocalAdService::Show(std::string_view placement, Callback callback) {
     Pending pending{std::string(placement), std::move(callback), AdResult::Failed};
+    lastRequest_ = placement;
     if (!IsReady(placement)) {
+        lastResult_ = ResultName(AdResult::Failed);
         done_.push_back(std::move(pending));
         return;
     }
+    lastResult_ = "showing";
     showing_ = std::move(pending);
 }
 
@@ -52,6 +68,7 @@ void LocalAdService::Complete() { Complete(ConfiguredResult()); }
 void LocalAdService::Complete(AdResult result) {
     if (!showing_) return;
     showing_->result = result;
+    lastResult_ = ResultName(result);
     done_.push_back(std::move(*showing_));
     showing_.reset();
 }

@@ -43,6 +43,13 @@ class LocalAdService : public AdService {
 
     const std::string& GameId() const { return gameId_; }
     bool TestMode() const { return testMode_; }
+    bool AutoComplete() const { return autoComplete_; }
+    int InitializeCount() const { return initializeCount_; }
+    // The last Show's placement and its result: "finished", "skipped", "failed", or "showing"
+    // while it runs; empty before the first Show.
+    const std::string& LastRequest() const { return lastRequest_; }
+    const std::string& LastResult() const { return lastResult_; }
+    static const char* ResultName(AdResult result);
 
   private:
     struct Pending {
@@ -58,6 +65,8 @@ class LocalAdService : public AdService {
     bool initialized_ = false;
     bool testMode_ = false;
     std::string gameId_;
+    int initializeCount_ = 0;
+    std::string lastRequest_, lastResult_;
     std::optional<Pending> showing_;
     std::vector<Pending> done_;  // results waiting for Update()
 };
