@@ -93,7 +93,7 @@ const FontAtlas::Face* FontAtlas::FaceFor(float pixelSize) {
     return out;
 }
 
-uint32_t FontAtlas::Next(const std::string& s, size_t& i) {
+uint32_t FontAtlas::Next(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);
     if (c < 0x80) return c;
     int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
@@ -106,7 +106,7 @@ uint32_t FontAtlas::Next(const std::string& s, size_t& i) {
     return cp;
 }
 
-float FontAtlas::Measure(const Face& face, const std::string& utf8) {
+float FontAtlas::Measure(const Face& face, std::string_view utf8) {
     float w = 0;
     for (size_t i = 0; i < utf8.size();) w += face.Find(Next(utf8, i))->advance;
     return w;

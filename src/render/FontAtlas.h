@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -35,9 +36,9 @@ public:
     const Face* FaceFor(float pixelSize);
 
     // Advance width of a UTF-8 string at a face's size, pixels.
-    static float Measure(const Face& face, const std::string& utf8);
+    static float Measure(const Face& face, std::string_view utf8);
     // Next code point of a UTF-8 string (bad bytes read as '?').
-    static uint32_t Next(const std::string& s, size_t& i);
+    static uint32_t Next(std::string_view s, size_t& i);
 
 private:
     std::vector<unsigned char> data_;

@@ -26,17 +26,17 @@ namespace platform {
 
 namespace {
 
-// Removes markup tags (<b>, <color=...>, </size>...) that rich text may carry.
-std::string StripTags(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
+// Removes markup tags (<b>, <color=...>, </size>...) that rich text may carry, into `out`
+// (its buffer is reused from text to text).
+void StripTags(std::string_view s, std::string& out) {
+    out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '<') {
             size_t close = s.find('>', i);
-            if (close != std::string::npos) {
-                std::string tag = s.substr(i + 1, close - i - 1);
-                if (!tag.empty() && tag[0] == '/') tag = tag.substr(1);
-                std::string key = tag.substr(0, tag.find('='));
+            if (close != std::string_view::npos) {
+                std::string_view tag = s.substr(i + 1, close - i - 1);
+                if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
+                std::string_view key = tag.substr(0, tag.find('='));
                 if (key == "b" || key == "i" || key == "size" || key == "color" || key == "material" || key == "quad") {
                     i = close;
                     continue;
@@ -45,41 +45,45 @@ std::string StripTags(const std::string& s) {
         }
         out += s[i];
     }
-    return out;
 }
 
 // Breaks text into lines no wider than maxWidth (pixels) at spaces; words longer than a line
-// stay whole. Explicit newlines always break.
-std::vector<std::string> Wrap(const FontAtlas::Face& face, const std::string& text, bool wrap, float maxWidth) {
-    std::vector<std::string> lines;
+// stay whole. Explicit newlines always break. The lines are views into `text`: a line is
+// always one stretch of it (its words with the spaces between them), so nothing is copied.
+void Wrap(const FontAtlas::Face& face, std::string_view text, bool wrap, float maxWidth,
+          std::vector<std::string_view>& lines) {
+    lines.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!wrap || FontAtlas::Measure(face, para) <= maxWidth) {
             lines.push_back(para);
         } else {
-            std::string line;
+            std::string_view line;
+            size_t lineBegin = 0;  // where `line` starts in the paragraph
             size_t i = 0;
             while (i < para.size()) {
                 size_t sp = para.find(' ', i);
-                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-                std::string candidate = line.empty() ? word : line + " " + word;
+                size_t wordEnd = sp == std::string_view::npos ? para.size() : sp;
+                std::string_view word = para.substr(i, wordEnd - i);
+                std::string_view candidate = line.empty() ? word : para.substr(lineBegin, wordEnd - lineBegin);
                 if (!line.empty() && FontAtlas::Measure(face, candidate) > maxWidth) {
                     lines.push_back(line);
                     line = word;
+                    lineBegin = i;
                 } else {
+                    if (line.empty()) lineBegin = i;
                     line = candidate;
                 }
-                if (sp == std::string::npos) break;
+                if (sp == std::string_view::npos) break;
                 i = sp + 1;
             }
             lines.push_back(line);
         }
-        if (nl == std::string::npos) break;
+        if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
-    return lines;
 }
 
 }  // namespace
@@ -167,7 +171,7 @@ void UiRenderer::Triangle(const Vector2 p[3], const Vector2 uv[3], const Color& 
     for (int k = 0; k < 3; ++k) batch_.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
 }
 
-void UiRenderer::Layout(const std::string& raw, float pixelSize, int alignment, bool wrap, bool clip,
+void UiRenderer::Layout(std::string_view raw, float pixelSize, int alignment, bool wrap, bool clip,
                         float lineSpacing, float w, float h, bool bold, TextLayout& out) {
     out.face = nullptr;
     out.lines.clear();
@@ -177,7 +181,8 @@ void UiRenderer::Layout(const std::string& raw, float pixelSize, int alignment, 
     out.face = face;
     // Glyphs were baked at a whole pixel size; scale them to the exact one asked for.
     const float k = pixelSize / static_cast<float>(face->pixelSize);
-    std::vector<std::string> lines = Wrap(*face, raw, wrap, w / k);
+    Wrap(*face, raw, wrap, w / k, lines_);
+    const auto& lines = lines_;
     const float lineH = face->lineHeight * k * lineSpacing;
     const float asc = face->ascent * k, desc = face->descent * k;
     const int col = alignment % 3, row = alignment / 3;  // row 0 upper, 1 middle, 2 lower
@@ -197,7 +202,7 @@ void UiRenderer::Layout(const std::string& raw, float pixelSize, int alignment, 
         float pen = col == 0 ? 0.0f : (col == 1 ? (w - lw) * 0.5f : w - lw);
         LaidLine line{pen, baseline, out.quads.size(), 0};
         float x = 0;
-        const std::string& s = lines[li];
+        const std::string_view s = lines[li];
         for (size_t i = 0; i < s.size();) {
             const FontAtlas::Glyph* g = face->Find(FontAtlas::Next(s, i));
             if (g->x1 > g->x0) {
@@ -246,12 +251,17 @@ void UiRenderer::EmitOutlined(const TextLayout& layout, Vector2 origin, Vector2 
 
 const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Text& text, const TextKey& key, int frame) {
     CachedText& cached = textCache_[&text];
-    const bool fresh = cached.lastFrame != 0 && cached.key == key;
+    const bool fresh = cached.lastFrame != 0 && cached.key == key && cached.text == text.text;
     cached.lastFrame = frame;
     if (fresh) return cached.layout;
     cached.key = key;
+    cached.text = text.text;  // into the buffer the last string had, as long as it fits
     const float wPx = key.width, hPx = key.height, scale = key.scale;
-    std::string s = key.richText ? StripTags(key.text) : key.text;
+    std::string_view s = cached.text;
+    if (key.richText) {
+        StripTags(cached.text, stripped_);
+        s = stripped_;
+    }
     float size = static_cast<float>(key.fontSize);
     if (key.bestFit) {
         // Largest size whose wrapped lines fit the rect.
@@ -260,10 +270,10 @@ const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Text& text, const TextK
             const FontAtlas::Face* f = font_.FaceFor(static_cast<float>(fs) * scale);
             if (!f) break;
             float kk = static_cast<float>(fs) * scale / static_cast<float>(f->pixelSize);
-            auto lines = Wrap(*f, s, !key.horizontalOverflow, wPx / kk);
+            Wrap(*f, s, !key.horizontalOverflow, wPx / kk, lines_);
             float widest = 0;
-            for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*f, l) * kk);
-            float hNeeded = f->lineHeight * kk * key.lineSpacing * static_cast<float>(lines.size());
+            for (std::string_view l : lines_) widest = std::max(widest, FontAtlas::Measure(*f, l) * kk);
+            float hNeeded = f->lineHeight * kk * key.lineSpacing * static_cast<float>(lines_.size());
             if (hNeeded <= hPx + 0.5f && widest <= wPx + 0.5f) {
                 size = static_cast<float>(fs);
                 break;
@@ -279,10 +289,10 @@ const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Text& text, const TextK
 
 void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCache& textures, int frame,
                               RenderStats& stats) {
-    std::vector<UIDrawOrder::Item> items = UIDrawOrder::Collect(scene);
-    if (items.empty()) return;
+    UIDrawOrder::Collect(scene, items_);
+    if (items_.empty()) return;
     Begin(width, height);
-    for (const UIDrawOrder::Item& item : items) {
+    for (const UIDrawOrder::Item& item : items_) {
         Graphic* g = item.graphic;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
@@ -300,8 +310,7 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
             if (wPx < 1e-3f || hPx < 1e-3f) continue;
             // Canvas units to pixels along the rect (canvas scale times the rect's own scale).
             float scale = local.width > 1e-4f ? wPx / local.width : 1.0f;
-            const TextKey key{text->text,
-                              text->fontSize,
+            const TextKey key{text->fontSize,
                               text->resizeTextMinSize,
                               text->resizeTextMaxSize,
                               static_cast<int>(text->alignment),
@@ -394,11 +403,11 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height, Ren
     const float size = 15.0f * scale;
     const FontAtlas::Face* face = font_.FaceFor(size);
     if (face) {
-        auto lines = Wrap(*face, text, false, 1e9f);
+        Wrap(*face, text, false, 1e9f, lines_);
         float widest = 0;
-        for (auto& l : lines) widest = std::max(widest, FontAtlas::Measure(*face, l));
+        for (std::string_view l : lines_) widest = std::max(widest, FontAtlas::Measure(*face, l));
         const float pad = 4 * scale;
-        float h = face->lineHeight * static_cast<float>(lines.size()) + 2 * pad;
+        float h = face->lineHeight * static_cast<float>(lines_.size()) + 2 * pad;
         float w = widest + 3 * pad;
         // Top centre: the HUD keeps its texts in the top-left corner and its buttons and the
         // minimap in the top-right one.
@@ -407,10 +416,9 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height, Ren
         Vector2 uv[4] = {};
         Use(Mode::Color, 0);
         Quad(p, uv, Color(0, 0, 0, 0.6f));
-        // Changes every frame (timings): laid out afresh each time.
-        TextLayout layout;
-        Layout(text, size, 0, false, false, 1.0f, w, h - 2 * pad, false, layout);
-        Emit(layout, {x0 + 1.5f * pad, top - h + pad}, {1, 0}, {0, 1}, Color(1, 1, 0.85f, 1));
+        // Changes every frame (timings): laid out afresh each time, into the same buffers.
+        Layout(text, size, 0, false, false, 1.0f, w, h - 2 * pad, false, overlayLayout_);
+        Emit(overlayLayout_, {x0 + 1.5f * pad, top - h + pad}, {1, 0}, {0, 1}, Color(1, 1, 0.85f, 1));
     }
     End();
     stats.uiQuads += quads_;

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "render/FontAtlas.h"
+#include "platform/ui/UIDrawOrder.h"
 #include "render/GlShader.h"
 
 namespace platform {
@@ -63,9 +65,9 @@ private:
         std::vector<LaidLine> lines;
         std::vector<GlyphQuad> quads;
     };
-    // Everything of a Text and its rect that its layout depends on.
+    // Everything of a Text and its rect that its layout depends on, but the string (kept
+    // beside it and compared in place, so that an unchanged text is not copied every frame).
     struct TextKey {
-        std::string text;
         int fontSize, minSize, maxSize, alignment, style;
         float lineSpacing, width, height, scale;  // box in pixels, pixels per canvas unit
         bool richText, bestFit, horizontalOverflow, verticalOverflow;
@@ -73,12 +75,13 @@ private:
     };
     struct CachedText {
         TextKey key;
+        std::string text;
         TextLayout layout;
         int lastFrame = 0;
     };
 
     // Lays out `text` into a w x h box (pixels).
-    void Layout(const std::string& text, float pixelSize, int alignment, bool wrap, bool clip, float lineSpacing,
+    void Layout(std::string_view text, float pixelSize, int alignment, bool wrap, bool clip, float lineSpacing,
                 float w, float h, bool bold, TextLayout& out);
     // Places a layout's quads in the box spanned by origin + axisX*[0,w] + axisY*[0,h].
     void Emit(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY, const Color& color);
@@ -99,6 +102,11 @@ private:
     float lodBias_ = 0;
     int quads_ = 0, draws_ = 0;
     std::unordered_map<const Text*, CachedText> textCache_;
+    // Scratch kept between frames, so that a steady frame allocates nothing.
+    std::vector<UIDrawOrder::Item> items_;
+    std::vector<std::string_view> lines_;
+    std::string stripped_;
+    TextLayout overlayLayout_;
 };
 
 }  // namespace platform

@@ -15,17 +15,19 @@ struct PixelDifference {
     size_t pixelsOver = 0;
     size_t pixels = 0;
     std::string Describe() const {
-        return "largest channel difference " + std::to_string(largest) + "/255, " + std::to_string(pixelsOver) +
-               " of " + std::to_string(pixels) + " pixels over the tolerance";
+        return "largest channel difference " + std::to_string(largest) + "/255, " +
+               std::to_string(pixelsOver) + " of " + std::to_string(pixels) + " pixels over the tolerance";
     }
 };
 
-inline PixelDifference ComparePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
+inline PixelDifference ComparePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                     int tolerance) {
     PixelDifference d;
     d.pixels = std::min(a.size(), b.size()) / 4;
     for (size_t p = 0; p < d.pixels; ++p) {
         int worst = 0;
-        for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a[p * 4 + c]) - int(b[p * 4 + c])));
+        for (size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(a[p * 4 + c]) - int(b[p * 4 + c])));
         d.largest = std::max(d.largest, worst);
         if (worst > tolerance) ++d.pixelsOver;
     }

@@ -57,6 +57,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
+    // What GetComponents lists, handed to `f` one by one without building the list (for
+    // passes that run every frame). `f` must not add or remove components.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) f(t);
+    }
     // Depth first in hierarchy order, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

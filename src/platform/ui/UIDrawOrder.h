@@ -22,6 +22,9 @@ public:
 
     // Back to front. Pointers are valid until the scene changes.
     static std::vector<Item> Collect(Scene& scene);
+    // The same into `out` (cleared first). Reuses its capacity and scratch of its own, so a
+    // frame that draws the same UI as the last allocates nothing.
+    static void Collect(Scene& scene, std::vector<Item>& out);
 };
 
 }  // namespace platform
