@@ -1,7 +1,7 @@
-// The HUD's draw and its text layout allocate nothing frame after frame once warmed up: on a
-// phone every allocation in the frame is time the touch controls wait for. Counted with a
-// replaced operator new, on the test's own thread only (the software GL driver's threads
-// and the C allocations inside the driver are not ours).
+// The HUD's draw, its text layout and the touch pass allocate nothing frame after frame once
+// warmed up: on a phone every allocation in the frame is time the touch controls wait for.
+// Counted with a replaced operator new, on the test's own thread only (the software GL
+// driver's threads and the C allocations inside the driver are not ours).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +12,14 @@
 #include "content/Content.h"
 #include "core/GUIControls.h"
 #include "core/Statics.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "render/GlTextureCache.h"
@@ -130,6 +133,35 @@ TEST_F(UiAllocationTest, TextChangingEveryFrameIsLaidOutWithoutAllocating) {
         coins->text = values[i % 3];
         EXPECT_EQ(DrawCounted(), 0) << coins->text;
     }
+}
+
+// A finger held on the movement stick, sliding a little each frame: the touch goes through
+// the UI's hit test and its hover and press bookkeeping every frame.
+TEST_F(UiAllocationTest, FingerHeldOnTheStickAllocatesNothingInTheTouchPass) {
+    SceneObject* area = scene().Find("StickArea");
+    ASSERT_NE(area, nullptr);
+    const auto corners = area->GetComponent<RectTransform>()->GetWorldCorners();
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    Input::FeedTouchDown(0, centre);
+    Frames(1);
+    auto& events = scene().System<EventSystem>();
+    long counted = 0;
+    for (int i = 0; i < 12; ++i) {
+        Input::FeedTouchMove(0, centre + Vector2(static_cast<float>(i % 4) * 6.0f, 20.0f));
+        Frames(1);
+        // The same touches once more, counted: the hit test and the pointer on the stick.
+        allocations = 0;
+        counting = true;
+        events.InputStep();
+        counting = false;
+        if (i >= 4) counted += allocations;
+    }
+    ASSERT_NE(events.pointer(0), nullptr) << "the finger is still down";
+    ASSERT_TRUE(events.pointer(0)->pointerPress) << "the finger pressed the stick";
+    EXPECT_EQ(events.pointer(0)->pointerPress->name(), "StickArea");
+    EXPECT_EQ(counted, 0);
+    Input::FeedTouchUp(0);
+    Frames(1);
 }
 
 }  // namespace

@@ -61,16 +61,16 @@ EventSystem* EventSystem::current() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     std::vector<RaycastResult> out;
-    auto items = UIDrawOrder::Collect(scene_);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    UIDrawOrder::Collect(scene_, items_);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->graphic->Raycast(screen))
             out.push_back({Ref<SceneObject>(&it->graphic->gameObject()), it->graphic, it->sortingOrder, it->depth, screen});
     return out;
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screen) const {
-    auto items = UIDrawOrder::Collect(scene_);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    UIDrawOrder::Collect(scene_, items_);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->graphic->Raycast(screen))
             return {Ref<SceneObject>(&it->graphic->gameObject()), it->graphic, it->sortingOrder, it->depth, screen};
     return {};
@@ -105,9 +105,9 @@ EventSystem::PointerState& EventSystem::State(int id, bool& created) {
 
 void EventSystem::InputStep() {
     for (auto& s : pointers_) s.seen = false;
-    // By value: handlers may feed input, which must not disturb this frame's list.
-    const std::vector<Touch> touches = Input::touches();
-    for (const Touch& t : touches) {
+    // A copy: handlers may feed input, which must not disturb this frame's list.
+    touches_.assign(Input::touches().begin(), Input::touches().end());
+    for (const Touch& t : touches_) {
         bool created = false;
         PointerState* s = &State(t.fingerId, created);
         s->seen = true;

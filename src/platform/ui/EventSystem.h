@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
+#include "platform/ui/UIDrawOrder.h"
 
 namespace platform {
 
@@ -66,6 +68,9 @@ private:
 
     Scene& scene_;
     std::vector<PointerState> pointers_;
+    // Kept between frames so that a finger held down costs no allocation per frame.
+    std::vector<Touch> touches_;
+    mutable std::vector<UIDrawOrder::Item> items_;
 };
 
 }  // namespace platform
