@@ -43,7 +43,10 @@ void BuildPictures(UIBuilder& ui, const Component& panel) {
         RawImage& pic = ui.AddRawImage(pics, std::string("Picture") + w.object, UIRect::At(UIAnchor::Top, {0, -10}, {460, 230}), tex);
         pic.raycastTarget = false;
         auto* p = pic.gameObject().AddComponent<WeaponPicture>();
-        if (i < static_cast<int>(cameras.size())) p->PictureCamera = cameras[static_cast<size_t>(i)];
+        if (i < static_cast<int>(cameras.size())) {
+            p->PictureCamera = cameras[static_cast<size_t>(i)];
+            p->Stand = &cameras[static_cast<size_t>(i)]->transform().parent()->gameObject();
+        }
         Text& name = Label(ui, pic, "Name", UIRect::At(UIAnchor::Bottom, {0, -46}, {460, 40}), w.label, 30,
                            Text::Anchor::MiddleCenter, HudStyle::Gold);
         name.fontStyle = Text::FontStyle::Bold;
@@ -94,6 +97,7 @@ void BuildWeaponStore(UIBuilder& ui, GUIControls& hub, const Component& dialogs)
     // The confirmation: under its panel the title, the question, "Yes" and "No".
     Image& c = ui.AddImage(dialogs, "WeaponConfirmation", UIRect::Fill(), Color{0, 0, 0, 0.5f});
     Image& p = HudStyle::AddPanel(ui, c, "Panel", UIRect::At(UIAnchor::Center, {0, 0}, {640, 400}));
+    p.color.a = 1;
     HudStyle::AddTitle(ui, p, "WeaponConfirmationText1", "Buy Weapon");
     HudStyle::AddBody(ui, p, "WeaponConfirmationText2",
                       UIRect::Stretch({0, 0.5f}, {1, 0.5f}, {30, -40}, {-30, 80}), "Buy this weapon\nfor $0?", 34);

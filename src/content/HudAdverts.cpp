@@ -4,6 +4,7 @@
 
 #include "content/HudParts.h"
 #include "content/HudStyle.h"
+#include "core/GUIControls.h"
 #include "economy/AdsScript.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -17,18 +18,25 @@ namespace content::hud {
 
 using namespace platform;
 
-void BuildAdverts(UIBuilder& ui, const Component& gui) {
+void BuildAdverts(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Canvas& canvas = ui.AddCanvas("AdvertCanvas", kAdvertOrder, 0.0f, &gui);
     SceneObject& adsObject = gui.scene().CreateObject("Ads", &canvas.transform());
     AdsScript& ads = *adsObject.AddComponent<AdsScript>();
 
-    // Result messages ("+$5000", "No ads available...") over the game and the dialogs.
-    Text& message = ui.AddText(canvas, "AdsScriptText", UIRect::At(UIAnchor::Center, {0, 250}, {760, 110}), "", 38,
-                               Text::Anchor::MiddleCenter, HudStyle::Gold);
+    // Result messages ("+$5000", "No ads available...") over the game and the dialogs, on a
+    // dark backing that shows with them.
+    Image& back = ui.AddImage(canvas, "AdsScriptTextBack", UIRect::At(UIAnchor::Center, {0, -282}, {720, 110}),
+                              Color{0.05f, 0.06f, 0.09f, 0.92f});
+    back.raycastTarget = false;
+    back.SetEnabled(false);
+    ads.AdsScriptTextBack = &back;
+    Text& message = ui.AddText(back, "AdsScriptText", UIRect::Fill(), "", 36, Text::Anchor::MiddleCenter, HudStyle::Gold);
     message.fontStyle = Text::FontStyle::Bold;
     message.raycastTarget = false;
     message.SetEnabled(false);
     ads.AdsScriptText = &message;
+    // The "No Ads Available" notice is asked for from open dialogs: it too draws over them.
+    if (hub.AdsText) hub.AdsText->transform().SetParent(&canvas.transform(), false);
 
     // The house advert: a poster for the game itself, with its countdown and a close button.
     Image& advert = ui.AddImage(canvas, "HouseAdvert", UIRect::Fill(), Color{0.04f, 0.12f, 0.22f, 1});

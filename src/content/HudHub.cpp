@@ -51,7 +51,7 @@ GUIControls& BuildHub(Scene& scene) {
     hud::BuildWeaponStore(ui, hub, dialogs);
     hud::BuildMenus(ui, hub, dialogs, gui.transform());
     hud::BuildOverlays(ui, hub, gui.transform());
-    hud::BuildAdverts(ui, gui.transform());
+    hud::BuildAdverts(ui, hub, gui.transform());
     // Wider than 16:9 the HUD keeps its height and gains room at the sides (matching the width
     // there would shrink it to 549 units at 21:9 and pile the corner clusters onto each other);
     // up to 16:9 it keeps the width as before.

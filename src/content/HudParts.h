@@ -25,7 +25,7 @@ void BuildWeaponHud(platform::UIBuilder& ui, GUIControls& hub, const platform::C
                     const platform::Component& cameraGui);
 void BuildOverlays(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
 // The advert controller "Ads" with its result text, and the full-screen house advert canvas.
-void BuildAdverts(platform::UIBuilder& ui, const platform::Component& gui);
+void BuildAdverts(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& gui);
 // The crime-level stars "CrimeLevels" on the game canvas.
 void BuildCrimeStars(platform::UIBuilder& ui, GUIControls& hub, const platform::Component& canvas);
 

@@ -12,6 +12,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -34,6 +35,7 @@ void AdsScript::Start() {
     ShowRaceVideo = false;
     GUI = scene().Find("GUI");
     if (AdsScriptText) AdsScriptText->SetEnabled(false);
+    if (AdsScriptTextBack) AdsScriptTextBack->SetEnabled(false);
     if (HouseAdvert) HouseAdvert->SetActive(false);
     if (HouseAdvertClose) HouseAdvertClose->onClick.AddListener([this] { OnHouseAdvertCloseClick(); });
 }
@@ -63,6 +65,7 @@ void AdsScript::ShowMessage(const std::string& text) {
     if (!AdsScriptText) return;
     AdsScriptText->text = text;
     AdsScriptText->SetEnabled(true);
+    if (AdsScriptTextBack) AdsScriptTextBack->SetEnabled(true);
 }
 
 void AdsScript::HandleShowResult(platform::AdResult result) {
@@ -104,6 +107,7 @@ void AdsScript::Update() {
         AdsScriptTextTimer -= platform::Time::unscaledDeltaTime();
         if (AdsScriptTextTimer <= 0) {
             if (AdsScriptText) AdsScriptText->SetEnabled(false);
+            if (AdsScriptTextBack) AdsScriptTextBack->SetEnabled(false);
             StartTextTimer = false;
         }
     }

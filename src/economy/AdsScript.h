@@ -11,6 +11,7 @@ namespace platform {
 class SceneObject;
 class Text;
 class Button;
+class Image;
 }  // namespace platform
 
 // Statics: one line each (see core/Statics.h).
@@ -39,6 +40,7 @@ public:
 
     platform::Ref<platform::SceneObject> GUI;
     platform::Ref<platform::Text> AdsScriptText;  // result messages
+    platform::Ref<platform::Image> AdsScriptTextBack;  // shows with them
     // The house advert (window only): the full-screen canvas, its countdown and close button.
     platform::Ref<platform::SceneObject> HouseAdvert;
     platform::Ref<platform::Text> HouseAdvertText;

@@ -392,6 +392,7 @@ std::vector<Camera*> BuildWeaponStudio(Scene& scene) {
         c.depth = -10;
         c.targetTexture = std::make_shared<RenderTexture>(kPictureWidth, kPictureHeight);
         c.SetEnabled(false);
+        stand.SetActive(false);  // live only while its store picture shows
         cameras.push_back(&c);
     }
     return cameras;

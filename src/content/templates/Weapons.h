@@ -22,9 +22,9 @@ void RegisterWeaponEffects();
 // "ReloadGP", the "ReloadClip" magazine and the head's aim point "LookObj".
 void BuildPlayerWeapons(platform::Scene& scene, platform::SceneObject& player);
 
-// The store's picture studio, far from the city: each weapon's model before its own camera
-// "WeaponPictureCamera<N>" (off), which draws it into a render texture while on. Returns the
-// cameras by weapon index.
+// The store's picture studio, far from the city: each weapon's model on an inactive stand before
+// its own camera "WeaponPictureCamera<N>" (off), which draws it into a render texture while on.
+// Returns the cameras by weapon index; each camera's parent is its stand.
 std::vector<platform::Camera*> BuildWeaponStudio(platform::Scene& scene);
 
 // Weapon `index`'s model alone (no sounds, flash or hand targets) under `parent`, in metres, the

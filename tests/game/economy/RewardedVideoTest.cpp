@@ -5,6 +5,7 @@
 #include "economy/AdsScript.h"
 #include "platform/services/AdService.h"
 #include "platform/services/LocalAdService.h"
+#include "vehicles/CarScript.h"
 
 // Rewarded videos for each purpose against each result of the local advert service: only a
 // finished video pays, once; a video that cannot be shown says so; a failed or skipped one
@@ -217,4 +218,23 @@ TEST_F(RewardedVideoTest, InterstitialsRunOnTheirTimerOnlyWhenTheRemoteConfigura
         // An interstitial pays nothing.
         EXPECT_EQ(GUIControls::TotalCoins, 10000);
     }
+}
+
+TEST_F(RewardedVideoTest, ARevivedPlayerWhoDiedInACarGetsTheCarRepaired) {
+    GUIControls& g = Start(Outcome::Finished);
+    auto cars = platform::SceneManager::GetActiveScene()->FindObjectsOfType<CarScript>(false);
+    ASSERT_FALSE(cars.empty());
+    CarScript& car = *cars.front();
+    car.CarTotals = 12;
+    g.PlayerTotals = 0;
+    g.OnGameOver(&car.gameObject());
+    EXPECT_TRUE(g.LockGUI->enabled());
+    g.GameOverYes->Press();
+    AdvertFrame();
+    EXPECT_FLOAT_EQ(car.CarTotals, 100);
+    EXPECT_EQ(g.PlayerTotals, 100);
+    EXPECT_EQ(g.PlayerTotalsText->text, "100/100");
+    EXPECT_FALSE(g.GameOver->activeSelf());
+    EXPECT_FALSE(g.LockGUI->enabled());
+    EXPECT_EQ(platform::Time::timeScale(), 1);
 }
