@@ -59,6 +59,8 @@ void GunStoreScript::OnEnable() {
         s.Set("GameOver", GameOver);
         s.Set("ShowLevelText", ShowLevelText);
         if (SceneObject* t = TargetAt(CurrentTarget)) s.Set("TargetX", t->transform().localPosition().x);
+        if (TargetEnter)
+            if (auto* r = TargetEnter->GetComponent<platform::MeshRenderer>()) s.Set("MarkerShown", r->enabled());
     });
 }
 

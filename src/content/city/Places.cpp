@@ -146,7 +146,8 @@ void BuildAnchors(CityLayout& city) {
     // past the lip (further than a car's nose reaches while its wheels are still on the ramp)
     // and 0.6 m above it, 6 m long and 3 m high. A car driven over the first ramp at 50 mph
     // (headless run, root logged every 0.1 s) leaves the lip at its top, rises 0.15 m and lands
-    // 10 m on, so it flies through; a car on the ground beside or behind a ramp stays under it.
+    // 10 m on, so it flies through (at 40 mph too); one creeping over the lip hangs on it and is
+    // paid nothing, and a car on the ground beside or behind a ramp stays under the volume.
     // The last, highest ramp is the story's stunt: its "Stunt" volume sits the same way, and it
     // pays the top bonus too.
     const float rampX[] = {-320, -270, -220, -350};
