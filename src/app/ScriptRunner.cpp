@@ -113,6 +113,7 @@ bool ScriptRunner::Target(const std::string& name, Vector2& pos, std::string& er
     auto p = hooks_.findTouchTarget(name);
     if (!p) {
         error = "no active, touchable UI element named '" + name + "'";
+        if (std::string why = ExplainMissingTouchTarget(name); !why.empty()) error += ": " + why;
         return false;
     }
     pos = *p;

@@ -11,6 +11,7 @@
 #include "content/templates/Motorbike.h"
 #include "content/templates/People.h"
 #include "content/templates/PlayerTemplate.h"
+#include "content/templates/TrafficMotorbike.h"
 #include "core/GUIControls.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -133,6 +134,23 @@ bool SpawnTrafficCar(platform::Scene& s, const Vector3& at, float, std::string& 
     return true;
 }
 
+// A traffic motorbike with its rider on the lane node nearest to `at`.
+bool SpawnTrafficMotorbike(platform::Scene& s, const Vector3& at, float, std::string& error) {
+    auto* spawner = s.FindObjectOfType<CarSpawnScript>();
+    Waypoint* node = spawner ? spawner->NearestLaneNode(at) : nullptr;
+    if (!node) {
+        error = spawner ? "spawn traffic_motorbike: the traffic network has no lane node to join"
+                        : "spawn traffic_motorbike: the scene has no traffic spawner";
+        return false;
+    }
+    content::templates::RegisterTrafficMotorbike();
+    if (!spawner->Place(content::templates::kTrafficMotorbikePrefab, *node)) {
+        error = "spawn traffic_motorbike: the traffic motorbike template is not registered";
+        return false;
+    }
+    return true;
+}
+
 // A copy of a people template on the ground at `at`, facing `yaw`, or null with the error set.
 SceneObject* SpawnPrefab(platform::Scene& s, const char* prefab, const Vector3& at, float yaw, bool onGround,
                          std::string& error) {
@@ -203,6 +221,7 @@ const std::vector<Kind>& Kinds() {
         {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
         {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
         {{"motorbike", "a parked motorbike, free to mount from either side"}, SpawnMotorbike},
+        {{"traffic_motorbike", "a traffic motorbike with its rider, joining the nearest lane"}, SpawnTrafficMotorbike},
         {{"pedestrian", "a pedestrian standing there, with no path"}, SpawnPedestrian},
         {{"enemy", "an armed enemy who engages the player"}, SpawnEnemy},
         {{"gang", "a rifle-mission gang member"}, SpawnGang},

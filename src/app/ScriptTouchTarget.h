@@ -11,4 +11,8 @@ namespace app {
 // named `name` in the active scene: where `tap`, `press`, `stick` and `look` put a finger.
 std::optional<platform::Vector2> FindScriptTouchTarget(const std::string& name);
 
+// Why the game hides the element `name` in its present mode, when it is a control that some
+// modes leave out (the stick while steering with buttons or flying); empty otherwise.
+std::string ExplainMissingTouchTarget(const std::string& name);
+
 }  // namespace app

@@ -385,10 +385,8 @@ void GunIK::OnMotorHit(int damage) {
             motor->OnNPCExitMotor(true);
         }
     } else if (hitCollider.name() == "NPCCollider") {
-        SceneObject* hitObject = hit.gameObject();
-        Transform* parent = hitObject ? hitObject->transform().parent() : nullptr;
-        if (parent)
-            if (auto* motor = parent->gameObject().GetComponentInParent<MotorScript>()) motor->OnNPCExitMotor(true);
+        // The rider's box is on the bike or its rider; either way the bike is up its parents.
+        if (auto* motor = hitCollider.GetComponentInParent<MotorScript>()) motor->OnNPCExitMotor(true);
         hit.collider->SetEnabled(false);
     }
 }

@@ -86,7 +86,7 @@ void MotorScript::Start() {
         if (auto* a = HitSoundsObject->GetComponent<platform::AudioSource>()) a->SetEnabled(false);
     NPCScript* rider = gameObject().GetComponentInChildren<NPCScript>(true);
     Spawned = rider == nullptr;
-    if (rider && !NPC) NPC = &rider->gameObject();
+    if (rider && !NPC) NPC = rider->NPC ? rider->NPC.get() : &rider->gameObject();
     if (!SteerScript) SteerScript = gameObject().GetComponent<SeekSteer>();
     Fire2Timer = 3;
     if (Transform* e = transform().Find("EngineAudio")) {
@@ -497,7 +497,9 @@ void MotorScript::AnyBikeStep(float dt) {
         if (DestroyTimer <= 0) {
             DestroyTimer = 5;
             if (!PlayerMotor && CanDestroyVehicle(DidExplode ? 10 : 24)) {
-                if (!Spawned && CarSpawnScript::TotalCars > 0) CarSpawnScript::TotalCars -= 1;
+                // The driver raised the count when it started: it lowers it, once.
+                if (SteerScript) SteerScript->ReleaseCount();
+                else if (!Spawned && CarSpawnScript::TotalCars > 0) CarSpawnScript::TotalCars -= 1;
                 platform::Destroy(&gameObject());
                 return;
             }
@@ -506,9 +508,16 @@ void MotorScript::AnyBikeStep(float dt) {
     if (StartDriveTimer) {
         DriveTimer -= dt;
         if (DriveTimer <= 0) {
-            StartDriveTimer = false;
-            if (rigid) rigid->SetIsKinematic(false);
-            if (SteerScript) SteerScript->CanDrive = true;
+            if (SteerScript && SteerScript->TotalCollisions == 1) {
+                DriveTimer = 1;  // still blocked: look again in a second
+            } else {
+                StartDriveTimer = false;
+                // The body stays kinematic: its driver moves it.
+                if (SteerScript) {
+                    if (SteerScript->Wheels) SteerScript->Wheels->SetEnabled(true);
+                    SteerScript->CanDrive = true;
+                }
+            }
         }
     }
     if (SetFire2 && !DidExplode) {
@@ -547,7 +556,7 @@ void MotorScript::OnEnterMotor() {
     StartEnterAnimatorTimer = true;
     EnterAnimatorTimer = 0.5f;
     if (NPC) {
-        if (auto* npc = NPC->GetComponent<NPCScript>()) npc->SetEnabled(false);
+        if (NPCScript* npc = RiderScript()) npc->SetEnabled(false);
         if (NPCCollider) NPCCollider->SetEnabled(false);
     }
     if (MotorAudio) {
@@ -665,7 +674,11 @@ void MotorScript::Detonate() {
     if (Fire1) Fire1->SetActive(false);
     if (Fire2) Fire2->SetActive(false);
     SetFire2 = false;
-    if (rigid) rigid->SetDrag(2);
+    if (rigid) {
+        rigid->SetDrag(2);
+        rigid->SetIsKinematic(false);  // a wreck rides no further: it lies where it burnt
+    }
+    if (SteerScript) SteerScript->SetEnabled(false);
     // The removal countdown keeps running (it lives in this behaviour's step), so an exploded
     // bike still goes once out of sight and frees its place in the traffic count.
     if (!CanDestroy) SetEnabled(false);
@@ -678,6 +691,7 @@ void MotorScript::OnCollisionEnter(const platform::Collision& c) {
     const int layer = c.gameObject ? c.gameObject->layer() : 0;
     if (layer == kBushes) return;
     const float force = c.impulse.magnitude();
+    if (SteerScript) SteerScript->SetRotate = true;
     if (!enabled() || DidExplode) return;
     if (PlayerMotor) {
         if (layer == kPedestrians) return;
@@ -755,7 +769,9 @@ void MotorScript::OnNPCHitObject(Vector3 direction, float force) {
         a->SetBool("Aiming", true);
     }
     CarEnterExit::EnterMotor = false;
+    if (NPCCollider) NPCCollider->SetEnabled(false);
     if (rigid) {
+        rigid->SetIsKinematic(false);  // no driver moves it any more
         rigid->SetConstraints(platform::RigidbodyConstraints::None);
         rigid->AddRelativeTorque(Vector3(0, 0, 1500));
         rigid->SetMass(kRiddenMass);
@@ -765,7 +781,7 @@ void MotorScript::OnNPCHitObject(Vector3 direction, float force) {
     if (auto* anim = NPC->GetComponent<NPCAnimator>()) anim->SetEnabled(true);
     if (Transform* area = transform().Find("MotorArea"))
         if (auto* box = area->gameObject().GetComponent<platform::BoxCollider>()) box->SetEnabled(true);
-    if (auto* npc = NPC->GetComponent<NPCScript>()) npc->CanEnterMotor = true;
+    if (NPCScript* npc = RiderScript()) npc->CanEnterMotor = true;
     NPC->SetLayer(kLeftRider);
 }
 
@@ -779,19 +795,19 @@ void MotorScript::OnNPCExitMotor(bool shot) {
             anim->SetEnabled(true);
         }
         NPC->transform().SetParent(nullptr, true);
-        if (auto* body = NPC->GetComponent<platform::RigidBody>()) {
-            body->SetIsKinematic(false);
-            body->SetUseGravity(true);
-        }
+        // It steps off under its own animation, solid and falling only once clear of the bike
+        // (NPCAnimator): with no collider on yet, gravity would take it through the road.
+        if (auto* body = NPC->GetComponent<platform::RigidBody>()) body->SetIsKinematic(true);
         if (auto* a = NPC->GetComponentInChildren<platform::Animator>(true)) {
             a->SetEnabled(true);
             a->SetBool("ExitMotor", true);
             a->SetBool("Aiming", true);
         }
-        if (auto* npc = NPC->GetComponent<NPCScript>()) {
+        if (NPCScript* npc = RiderScript()) {
             npc->CanEnterMotor = true;
             npc->SetEnabled(false);
         }
+        if (NPCCollider) NPCCollider->SetEnabled(false);
         CarEnterExit::EnterMotor = false;
         NPC->SetLayer(kLeftRider);
         if (Transform* area = transform().Find("MotorArea"))
@@ -802,6 +818,12 @@ void MotorScript::OnNPCExitMotor(bool shot) {
         rigid->SetMass(kRiddenMass);
         rigid->SetDrag(0.5f);
     }
+}
+
+// The bike's entry flags for its rider: on the bike, or on a rider built with its own.
+NPCScript* MotorScript::RiderScript() const {
+    if (auto* n = gameObject().GetComponent<NPCScript>()) return n;
+    return NPC ? NPC->GetComponent<NPCScript>() : nullptr;
 }
 
 // A light knock: the landing after a jump, a touch of the kerb.

@@ -24,6 +24,7 @@ class WheelCollider;
 class GUIControls;
 class SeekSteer;
 class EnterTextScript;
+class NPCScript;
 
 // The four riding buttons held: 0 "Drive", 1 "Stop", 2 "Left", 3 "Right".
 using MotorAxisFlags = std::array<bool, 4>;
@@ -152,6 +153,7 @@ public:
     bool HeldByPerson() const { return holdTimer_ > 0; }
 
 private:
+    NPCScript* RiderScript() const;
     bool Parked() const;
     void HoldIfPerson(const platform::Collision& c);
     void ParkedHold(float dt);

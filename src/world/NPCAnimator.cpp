@@ -1,8 +1,10 @@
 #include "world/NPCAnimator.h"
 
 #include "combat/CharacterWeapon.h"
+#include "core/GUIControls.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -61,13 +63,22 @@ void NPCAnimator::Update() {
         }
         if (ExitTimer > kStepOffTime) {
             if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(true);
+            // Clear of the bike and solid: from here it stands on the road under its own weight.
+            if (auto* body = GetComponent<RigidBody>()) {
+                body->SetIsKinematic(false);
+                body->SetUseGravity(true);
+            }
             if (Vehicle)
                 if (auto* bike = Vehicle->GetComponent<NPCScript>()) {
                     bike->CanEnter = true;
                     bike->CanEnterMotor = true;
                 }
-            // Handing the motorbike to the player belongs to the motorbike mount.
             ExitMotor = false;
+            SetIK = false;  // on foot now: the next checks look for the fighting pose
+            CurrentAnimationTimer = 0.3f;
+            // Made to get off by the player, not shot off: the player takes the bike.
+            if (!Shot && Vehicle && GUIControls::CurrentPlayer.get() == Vehicle.get() && !GUIControls::VehicleControlling)
+                if (GUIControls* hub = GUIControls::Find()) hub->OnEnterMotorNPC();
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "world/CharacterAnimation.h"
 #include "world/CharacterScript.h"
 #include "world/GangMemberScript.h"
+#include "world/NPCAnimator.h"
 
 namespace people {
 
@@ -16,7 +17,10 @@ std::string Kind(const platform::SceneObject& o) {
     if (auto* c = o.GetComponent<CharacterScript>()) {
         if (c->Police) return "police";
         if (c->Gangster) return "gang";
-        if (c->NPC) return "driver";
+        if (c->NPC) {
+            const auto* hands = o.GetComponent<NPCAnimator>();
+            return hands && hands->Motor ? "rider" : "driver";
+        }
         return "enemy";
     }
     return {};

@@ -179,7 +179,7 @@ void SeekSteer::SetPosY(bool motor) {
     if (hit.distance <= 0) return;
     Vector3 e = transform().eulerAngles();
     Vector3 p = transform().position();
-    p.y = hit.point.y + (motor ? 0.5f : 0.0f);
+    p.y = hit.point.y + (motor ? MotorRoadHeight : 0.0f);
     transform().SetPositionAndRotation(p, platform::Quaternion::Euler(0, e.y, 0));
 }
 
@@ -261,7 +261,7 @@ Vector3 SeekSteer::FollowRoad(const Vector3& p) {
     const float yaw = transform().eulerAngles().y;
     transform().SetRotation(platform::Quaternion::FromToRotation(Vector3::up(), hit.normal) *
                             platform::Quaternion::Euler(0, yaw, 0));
-    return Vector3(p.x, hit.point.y + (Motor ? 0.5f : 0.0f), p.z);
+    return Vector3(p.x, hit.point.y + (Motor ? MotorRoadHeight : 0.0f), p.z);
 }
 
 bool SeekSteer::AheadOf(const Vector3& p) const {

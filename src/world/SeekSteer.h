@@ -75,6 +75,7 @@ public:
     platform::Ref<platform::Behaviour> Wheels;
     bool SetRotate = false, Rotate = false;
     bool Motor = false;
+    float MotorRoadHeight = 0.5f;  // a motorbike's origin above the road it rides on
     float CollisionTimer = 0;
     uint32_t CarsMask = 0;  // what the obstacle probe hits
     platform::Vector3 Scale{0.7f, 0.5f, 0.7f};  // probe half-size

@@ -12,6 +12,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/Screen.h"
 #include "support/SceneFixture.h"
+#include "vehicles/MotorScript.h"
 #include "vehicles/VehicleInputButtons.h"
 
 namespace {
@@ -67,6 +68,21 @@ TEST_F(KeysDriveTheHudTest, WasdAndSpaceHoldThePedalsTheArrowsAndTheHandbrake) {
         map.SetKey(c.key, false);
         Step(30);
         EXPECT_EQ(VehicleInputButton::Value(c.kind), 0.0f) << c.key;
+    }
+}
+
+TEST_F(KeysDriveTheHudTest, OnAMotorbikeWasdHoldItsFourRidingButtons) {
+    // Riding with the steering on buttons: the bike's four buttons show in place of the car's.
+    GUIControls::Find()->SetInputButtons(0);
+    Step(2);
+    const char* keys[] = {"w", "s", "a", "d"};  // Drive, Stop, Left, Right
+    for (size_t i = 0; i < 4; ++i) {
+        map.SetKey(keys[i], true);
+        Step(3);
+        EXPECT_TRUE(MotorScript::AxisInputs[i]) << keys[i];
+        map.SetKey(keys[i], false);
+        Step(3);
+        EXPECT_FALSE(MotorScript::AxisInputs[i]) << keys[i];
     }
 }
 

@@ -3,8 +3,9 @@
 // on a crash, a hang, a sanitizer report, an error-level log, a non-finite number in the state
 // or the player below the world. The scripts stay in the work directory, so a failing run replays as printed.
 //
-// Adding a mode (driving, riding, flying, shooting): append a Mode to Modes() with the lines
-// that take a fresh game into it, the `mode` value the state shows there, and its actions.
+// Adding a mode (on foot, driving, riding, flying, ...): append a Mode to Modes() with the lines
+// that take a fresh game into it, the `mode` value the state shows there, its actions and any
+// stored keys it needs first.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -107,6 +108,8 @@ struct Mode {
     std::string state;                 // the state's `mode` while in it
     std::function<void(Gen&)> enter;   // from the start screen into the mode
     std::vector<Action> actions;
+    // Stored with `bayside prefs set` before the run (a story position the mode needs).
+    std::vector<std::pair<std::string, std::string>> prefs = {};
 };
 
 void Tap(Gen& g, const std::string& name) { g.Input("tap " + name, "tap " + name); }
@@ -238,6 +241,39 @@ std::vector<Mode> Modes() {
                      }
                  }});
     modes.push_back(std::move(bike));
+
+    // Into the helicopter on its pad (the stored story position unlocks it), then the six
+    // flight buttons and the missiles, and now and then out and back in.
+    Mode heli{"flying", "Flying",
+              [](Gen& g) {
+                  g.Line("frames 3");
+                  g.Line("tap Play");
+                  g.Frames(90);
+                  g.Line("goto HelicopterArea");
+                  g.Frames(30);
+                  g.Line("tap SwitchCarButton");
+                  g.Frames(540);
+              },
+              CommonActions(),
+              {{"CurrentMission", "7"}}};
+    auto& h = heli.actions;
+    h.push_back({"climb", 5, [](Gen& g) { g.Toggle("Helicopter1"); }});
+    h.push_back({"descend", 3, [](Gen& g) { g.Toggle("Helicopter2"); }});
+    h.push_back({"yaw", 3, [](Gen& g) { g.Toggle(g.Chance(0.5) ? "Helicopter3" : "Helicopter4"); }});
+    h.push_back({"tilt", 3, [](Gen& g) { g.Toggle(g.Chance(0.5) ? "Helicopter5" : "Helicopter6"); }});
+    h.push_back({"fire", 2, [](Gen& g) { Tap(g, "HelicopterFire"); }});
+    h.push_back({"leave and return", 1, [](Gen& g) {
+                     g.ReleaseAll();
+                     // Out (where it stands or hovers) and, if still by its door, back in.
+                     for (int i = 0; i < 2; ++i) {
+                         Tap(g, "SwitchCarButton");
+                         for (int second = 0; second < 10; ++second) {
+                             g.Frames(60);
+                             g.Line("state");
+                         }
+                     }
+                 }});
+    modes.push_back(std::move(heli));
     return modes;
 }
 
@@ -508,6 +544,14 @@ int main(int argc, char** argv) {
             Run r = queue[next++];
             fs::remove_all(r.data);
             fs::create_directories(r.data);
+            for (const auto& [key, value] : r.mode->prefs) {
+                const pid_t p = Spawn({bayside, "prefs", "set", key, value, "--data-dir", r.data.string()}, r.out, r.err);
+                int st = 0;
+                if (p < 0 || waitpid(p, &st, 0) != p || !WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+                    std::cerr << "bayside_soak: cannot store " << key << " for " << r.script.string() << "\n";
+                    return 2;
+                }
+            }
             r.pid = Spawn({bayside, "--headless", "--script", r.script.string(), "--seed", std::to_string(r.seed),
                            "--data-dir", r.data.string()},
                           r.out, r.err);
@@ -538,8 +582,10 @@ int main(int argc, char** argv) {
             const std::string why = Judge(*it, status, timedOut, cov);
             if (!why.empty()) {
                 std::ostringstream f;
-                f << "FAIL " << it->mode->name << " seed " << it->seed << ": " << why << "\n"
-                  << "  replay: " << bayside << " --headless --script " << it->script.string() << " --seed "
+                f << "FAIL " << it->mode->name << " seed " << it->seed << ": " << why << "\n";
+                for (const auto& [key, value] : it->mode->prefs)
+                    f << "  first:  " << bayside << " prefs set " << key << " " << value << " --data-dir DIR\n";
+                f << "  replay: " << bayside << " --headless --script " << it->script.string() << " --seed "
                   << it->seed << " --data-dir DIR\n"
                   << "  output: " << it->out.string() << ", " << it->err.string();
                 std::cout << f.str() << std::endl;

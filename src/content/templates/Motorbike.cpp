@@ -175,7 +175,9 @@ SceneObject& BuildMotorbike(platform::Scene& s) {
     playerBox->SetCenter({0, 1.25f, -0.2f});
     playerBox->SetSize({0.45f, 0.7f, 0.5f});
     playerBox->SetEnabled(false);
-    auto* npcBox = riderBox.AddComponent<platform::BoxCollider>();
+    // A traffic rider's body, where the player's shots find it ("NPCCollider").
+    SceneObject& npcRider = parts::Child(s, bike, "NPCCollider", {}, layer);
+    auto* npcBox = npcRider.AddComponent<platform::BoxCollider>();
     npcBox->SetCenter({0, 1.25f, -0.2f});
     npcBox->SetSize({0.45f, 0.7f, 0.5f});
     npcBox->SetEnabled(false);

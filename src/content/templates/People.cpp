@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/CharacterRig.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -430,6 +431,43 @@ SceneObject& AddDriver(Scene& s, SceneObject& car, bool police) {
     npc.PoliceNPC = police;
     npc.SetEnabled(false);
     return d;
+}
+
+SceneObject& AddRider(Scene& s, SceneObject& bike) {
+    static const Clothes kRider{{0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.22f, 0.3f, 1}, {0.2f, 0.14f, 0.08f, 1}, 1.0f};
+    SceneObject& r = ArmedPerson(s, "Rider", kRider, layers::LeftVehicle);
+    r.SetTag("Untagged");
+    Transform& bt = bike.transform();
+    r.transform().SetParent(&bt, false);
+    if (Transform* seat = bt.Find("TargetPos")) r.transform().SetLocalPosition(seat->localPosition());
+    r.GetComponent<RigidBody>()->SetIsKinematic(true);
+    r.GetComponent<RigidBody>()->SetUseGravity(false);
+    r.GetComponent<BoxCollider>()->SetEnabled(false);
+    Animator& a = *r.GetComponent<Animator>();
+    a.applyRootMotion = false;  // moved with the bike, then by its step off
+    auto& c = *r.GetComponent<CharacterScript>();
+    c.NPC = true;
+    c.SetEnabled(false);
+    auto& weapon = *r.GetComponent<CharacterWeapon>();
+    weapon.SetEnabled(false);
+    // Both hands on the bars: the guns come out once it fights on foot (CharacterWeapon).
+    for (SceneObject* g : {weapon.Gun.get(), weapon.M4.get(), weapon.AK.get()})
+        if (g) g->SetActive(false);
+    // What it lands on when a crash throws it.
+    SceneObject& ball = Child(s, r, "RiderBall", {0, 0.4f, 0}, r.layer());
+    auto* sphere = ball.AddComponent<SphereCollider>();
+    sphere->SetRadius(0.35f);
+    sphere->SetEnabled(false);
+    auto& hands = *r.AddComponent<NPCAnimator>();
+    hands.Motor = true;
+    hands.MotorR = bt.Find("EnterR");
+    hands.MotorL = bt.Find("EnterL");
+    hands.ExitPos = bt.Find("EnterPos2");  // off on the left
+    auto& npc = *bike.AddComponent<NPCScript>();
+    npc.Motor = true;
+    npc.NPC = &r;
+    npc.SetEnabled(false);
+    return r;
 }
 
 void RegisterPeople() {

@@ -32,4 +32,9 @@ void RegisterPeople();
 // A driver sitting in `car` (inactive until it climbs out), with the car's NPCScript (disabled).
 platform::SceneObject& AddDriver(platform::Scene& scene, platform::SceneObject& car, bool police);
 
+// A rider on a motorbike (its "TargetPos" seat, hands on "EnterR"/"EnterL"), frozen in the riding
+// pose once placed, with the bike's NPCScript (a motorbike's: entry flags only). Its colliders are
+// off until it is thrown or gets off; then it fights on foot.
+platform::SceneObject& AddRider(platform::Scene& scene, platform::SceneObject& bike);
+
 }  // namespace content::templates

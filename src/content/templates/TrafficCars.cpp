@@ -5,6 +5,7 @@
 #include "content/GameLayers.h"
 #include "content/templates/Car.h"
 #include "content/templates/People.h"
+#include "content/templates/TrafficMotorbike.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Prefab.h"
@@ -83,6 +84,7 @@ const std::vector<std::string>& TrafficPrefabs() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const TrafficLook& l : kLooks) n.push_back(l.name);
+        n.push_back(kTrafficMotorbikePrefab);  // with its rider: about one spawn in eight
         return n;
     }();
     return names;
@@ -91,6 +93,7 @@ const std::vector<std::string>& TrafficPrefabs() {
 void RegisterTrafficCars() {
     RegisterCar();
     RegisterPeople();
+    RegisterTrafficMotorbike();
     for (size_t i = 0; i < std::size(kLooks); ++i) {
         if (!kLooks[i].body || platform::Prefab::Exists(kLooks[i].name)) continue;
         const TrafficLook look = kLooks[i];

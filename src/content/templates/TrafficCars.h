@@ -9,8 +9,8 @@ class SceneObject;
 
 namespace content::templates {
 
-// The traffic templates the spawner draws from, in its order: index 4 is the police car and
-// 0 and 1 are also the two cars placed at start. Each is a car with its driver (SeekSteer,
+// The traffic templates the spawner draws from, in its order: index 4 is the police car,
+// 0 and 1 are also the two cars placed at start, and the last is the motorbike with its rider. Each is a car with its driver (SeekSteer,
 // enabled by the spawner once it has given the car its node), its body kinematic while driven.
 const std::vector<std::string>& TrafficPrefabs();
 

@@ -68,6 +68,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
 }
 
 void Animator::Rebind() {
+    stepped_ = false;
     values_.clear();
     layers_.clear();
     goals_ = {};
@@ -446,6 +447,7 @@ void Animator::StartTransition(LayerRun& run, int layer, const BoundTransition& 
 }
 
 void Animator::Step(float dt, const Vector3& position, const Quaternion& rotation, float frameDt) {
+    stepped_ = true;
     Vector3 bodyDisplacement;  // metres, body frame
     float yaw = 0.0f;          // degrees
     auto addMotion = [&](int state, double before, double after, float weight) {

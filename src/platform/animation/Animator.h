@@ -84,6 +84,9 @@ class Animator : public Component {
 
     // Layers.
     int layerCount() const { return static_cast<int>(layers_.size()); }
+    // It has played at least one frame since its controller was bound: switched off now, it
+    // holds the pose that frame left.
+    bool hasStepped() const { return stepped_; }
     int GetLayerIndex(std::string_view layerName) const;
     std::string GetLayerName(int layer) const;
     float GetLayerWeight(int layer) const;
@@ -200,6 +203,7 @@ class Animator : public Component {
     Vector3 velocity_;
     uint64_t serial_;  // creation order, for the pass
     bool wasDisabled_ = false;
+    bool stepped_ = false;
 };
 
 }  // namespace platform

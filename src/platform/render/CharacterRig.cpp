@@ -59,28 +59,37 @@ Animator* CharacterRig::FindAnimator() const {
 CharacterRig::Drive CharacterRig::ReadDrive() const {
     Drive d;
     Animator* a = FindAnimator();
-    if (!a || !a->isActiveAndEnabled() || !a->runtimeAnimatorController()) {
-        if (clipWalk > 0)
-            if (auto* clips = GetComponentInParent<LegacyAnimation>(); clips && clips->isActiveAndEnabled())
-                for (int i = 0; i < clips->GetClipCount(); ++i)
-                    if (const AnimationState* st = clips->StateAt(i); st && st->enabled) {
-                        d.walk = Mathf::Clamp01(clipWalk);
-                        d.phase = st->normalizedTime() * stridesPerCycle;
-                        break;
-                    }
-        return d;
+    if (a && a->runtimeAnimatorController()) {
+        if (a->isActiveAndEnabled()) return ReadLiveDrive(*a, true);
+        // Switched off after it played: the bones stay where it left them. Its hand goals are
+        // points in the world the figure may since have moved away from: the hands rest.
+        if (a->hasStepped() && a->gameObject().activeInHierarchy()) return ReadLiveDrive(*a, false);
     }
+    if (clipWalk > 0)
+        if (auto* clips = GetComponentInParent<LegacyAnimation>(); clips && clips->isActiveAndEnabled())
+            for (int i = 0; i < clips->GetClipCount(); ++i)
+                if (const AnimationState* st = clips->StateAt(i); st && st->enabled) {
+                    d.walk = Mathf::Clamp01(clipWalk);
+                    d.phase = st->normalizedTime() * stridesPerCycle;
+                    break;
+                }
+    return d;
+}
+
+CharacterRig::Drive CharacterRig::ReadLiveDrive(const Animator& anim, bool goals) const {
+    Drive d;
+    const Animator* a = &anim;
     const AnimatorController& c = *a->runtimeAnimatorController();
     // Only parameters the controller has: the animator warns about unknown names.
     if (!walkParameter.empty() && c.ParameterIndex(walkParameter) >= 0)
         d.walk = Mathf::Clamp01(std::fabs(a->GetFloat(walkParameter)));
     if (!aimParameter.empty() && c.ParameterIndex(aimParameter) >= 0) d.aiming = a->GetBool(aimParameter);
     // Hands the animation pass holds at goals (a door handle, handlebars).
-    const AvatarIKGoal goals[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
-    for (int i = 0; i < 2; ++i)
-        if (a->GetIKPositionWeight(goals[i]) > 0.5f) {
+    const AvatarIKGoal hands[2] = {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
+    for (int i = 0; i < 2 && goals; ++i)
+        if (a->GetIKPositionWeight(hands[i]) > 0.5f) {
             d.reach[i] = true;
-            d.reachTo[i] = transform().InverseTransformPoint(a->GetIKPosition(goals[i]));
+            d.reachTo[i] = transform().InverseTransformPoint(a->GetIKPosition(hands[i]));
         }
     if (a->layerCount() == 0) return d;
     AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);

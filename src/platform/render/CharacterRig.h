@@ -16,7 +16,8 @@ class Animator;
 // parents or children): the current state picks the posture, its normalised time the phase of
 // the stride, and the float parameter named by walkParameter (0 stand .. 1 run) how far the
 // limbs swing. State names come from the content's lists, so the engine knows none of them.
-// Without an animator the rig stands still.
+// Without an animator the rig stands still; an animator switched off after it has posed the
+// figure leaves it frozen in that pose, hands included, until it runs again.
 class CharacterRig : public Component {
 public:
     float height = 1.8f;  // metres, feet at the object's origin
@@ -73,6 +74,8 @@ public:
 
 private:
     Animator* FindAnimator() const;
+    // What the animator's state and goals pose, live or as it left them.
+    Drive ReadLiveDrive(const Animator& a, bool goals) const;
 };
 
 }  // namespace platform

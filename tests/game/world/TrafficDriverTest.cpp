@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "content/templates/TrafficMotorbike.h"
 #include "platform/math/Random.h"
+#include "combat/GunIK.h"
+#include "core/GUIControls.h"
+#include "vehicles/MotorScript.h"
+#include "world/NPCAnimator.h"
 #include "TrafficFixture.h"
 
 using platform::Ref;
@@ -185,4 +190,88 @@ TEST_F(TrafficFixture, OutOfSightRemovalCountsItsChecks) {
     Seconds(1.5f);
     EXPECT_FALSE(rp) << "fourth check";
     EXPECT_EQ(CarSpawnScript::TotalCars, 0);
+}
+
+TEST_F(TrafficFixture, ATrafficMotorbikeRidesTheLanesWithItsRiderAndIsRemovedOnceBurntOut) {
+    content::RegisterGameLayers();
+    content::templates::RegisterTrafficMotorbike();
+    Build(Loop());
+    Waypoint* start = nodes[0];
+    SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab, start->transform().position(),
+                                              start->transform().rotation(), nullptr, &scene());
+    auto* d = bike->GetComponent<SeekSteer>();
+    d->CurrentWaypointNew = &start->transform();
+    d->SetSpawn = true;
+    d->WaypointsParent = waypoints;
+    d->SetEnabled(true);
+    Ref<SeekSteer> ref(d);
+    Ref<MotorScript> body(bike->GetComponent<MotorScript>());
+    std::vector<Transform*> visited;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int f = 0; f < 60 * 60 && ref; ++f) {
+        Frames(1);
+        Transform* cur = ref->CurrentWaypointNew.get();
+        if (visited.empty() || visited.back() != cur) visited.push_back(cur);
+        const float y = ref->transform().position().y;
+        lowest = std::min(lowest, y), highest = std::max(highest, y);
+    }
+    ASSERT_TRUE(ref) << "the bike left the loop";
+    ASSERT_GE(visited.size(), 12u) << "the bike did not make it round the loop in a minute";
+    for (size_t i = 1; i < visited.size(); ++i)
+        EXPECT_EQ(visited[i - 1]->gameObject().GetComponent<Waypoint>()->NextCubes.front().get(), visited[i])
+            << "step " << i;
+    // On its tyres on the road all the way, with its rider in the seat.
+    EXPECT_NEAR(lowest, 0, 0.05f);
+    EXPECT_NEAR(highest, 0, 0.05f);
+    ASSERT_TRUE(body->NPC);
+    EXPECT_EQ(body->NPC->transform().parent(), &bike->transform());
+    EXPECT_FALSE(body->Spawned) << "a bike with a rider counts in the traffic";
+    EXPECT_EQ(CarSpawnScript::TotalCars, 1);
+
+    // Burnt out: it rides no further, and once out of sight it goes, freeing its place once.
+    body->OnSetTotals(100);
+    ASSERT_TRUE(body->DidExplode);
+    const Vector3 at = bike->transform().position();
+    Seconds(1);
+    EXPECT_LT(Vector3::Distance(bike->transform().position(), at), 0.5f) << "a wreck rode on";
+    SceneObject* cam = scene().Find("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().LookAt(Vector3(5, 80, 200));
+    Seconds(6);
+    EXPECT_FALSE(ref) << "the wreck stayed";
+    EXPECT_EQ(CarSpawnScript::TotalCars, 0);
+}
+
+TEST_F(TrafficFixture, AShotRiderGetsOffAndTheBikeStops) {
+    content::RegisterGameLayers();
+    content::templates::RegisterTrafficMotorbike();
+    Build(Loop());
+    Waypoint* start = nodes[1];
+    SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab, start->transform().position(),
+                                              start->transform().rotation(), nullptr, &scene());
+    auto* d = bike->GetComponent<SeekSteer>();
+    d->CurrentWaypointNew = &start->transform();
+    d->SetSpawn = true;
+    d->WaypointsParent = waypoints;
+    d->SetEnabled(true);
+    auto* body = bike->GetComponent<MotorScript>();
+    Seconds(1);
+    // A shot from above into the rider's body on the bike.
+    SceneObject& shooter = scene().CreateObject("Shooter");
+    shooter.SetActive(false);
+    auto* gun = shooter.AddComponent<GunIK>();
+    const Vector3 rider = bike->transform().TransformPoint({0, 1.25f, -0.2f});
+    ASSERT_TRUE(platform::Physics::Raycast(rider + Vector3(0, 3, 0), Vector3::down(), gun->hit, 5,
+                                           layers::Bit(layers::Cars), platform::QueryTriggerInteraction::Ignore));
+    ASSERT_EQ(gun->hit.collider->gameObject().name(), "NPCCollider");
+    gun->OnMotorHit(10);
+    EXPECT_TRUE(body->DidExit) << "the rider stayed on";
+    EXPECT_FALSE(d->enabled()) << "the bike rode on without its rider";
+    const Vector3 at = bike->transform().position();
+    Seconds(1.5f);
+    EXPECT_LT(Vector3::Distance(bike->transform().position(), at), 0.3f);
+    ASSERT_TRUE(body->NPC);
+    EXPECT_EQ(body->NPC->transform().parent(), nullptr);
+    EXPECT_TRUE(body->NPC->GetComponent<NPCAnimator>()->Shot);
+    EXPECT_NE(GUIControls::CurrentPlayer.get(), bike) << "a shot rider handed the bike over";
 }

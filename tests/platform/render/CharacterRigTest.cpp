@@ -156,4 +156,39 @@ TEST_F(CharacterRigAnimatorTest, ReadsStateAndWalkParameterFromTheAnimator) {
     EXPECT_EQ(rig.ReadDrive().walk, 0.0f);
 }
 
+TEST_F(CharacterRigAnimatorTest, AnAnimatorSwitchedOffLeavesTheFigureFrozenInItsLastPose) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddFloat("Forward").AddBool("Sit");
+    auto& layer = controller->AddLayer("Base Layer");
+    layer.AddState("Grounded", 1.0f, true);
+    layer.AddState("Seated", 1.0f, true);
+    layer.AddTransition("Grounded", "Seated").If("Sit").Duration(0);
+    Load([&](Scene& s) {
+        SceneObject& o = s.CreateObject("Rider");
+        o.AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+        o.AddComponent<CharacterRig>()->sittingStates = {"Seated"};
+    });
+    Animator& rider = *scene().Find("Rider")->GetComponent<Animator>();
+    CharacterRig& riderRig = *scene().Find("Rider")->GetComponent<CharacterRig>();
+    rider.SetBool("Sit", true);
+    Frames(3);
+    ASSERT_EQ(riderRig.ReadDrive().posture, Posture::Sit);
+    rider.SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(riderRig.ReadDrive().posture, Posture::Sit) << "stood up when its animator stopped";
+    rider.SetEnabled(true);  // back to the controller's defaults
+    Frames(2);
+    EXPECT_EQ(riderRig.ReadDrive().posture, Posture::Stand);
+    // One whose animator was off before it ever posed the figure stands (or walks its clip).
+    Load([&](Scene& s) {
+        SceneObject& o = s.CreateObject("Walker");
+        Animator* a = o.AddComponent<Animator>();
+        a->SetRuntimeAnimatorController(controller);
+        a->SetEnabled(false);
+        o.AddComponent<CharacterRig>()->sittingStates = {"Seated"};
+    });
+    Frames(2);
+    EXPECT_EQ(scene().Find("Walker")->GetComponent<CharacterRig>()->ReadDrive().posture, Posture::Stand);
+}
+
 }  // namespace
