@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GUIControls.h"
+#include "missions/RaceState.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -37,6 +38,7 @@ std::string KindOf(const SceneObject& o) {
     if (const auto* car = o.GetComponent<CarScript>()) return car->Car5 ? "police_car" : "car";
     if (o.GetComponent<MotorScript>()) return "motorbike";
     if (o.name() == "Helicopter") return "helicopter";
+    if (race_state::IsOpponent(o)) return "car";
     return {};
 }
 
@@ -86,6 +88,7 @@ void CollectSceneState(StateNode& s) {
     // The player's vehicle: its behaviours at the top, and its place while the player sits in it.
     if (vehicle) {
         PublishVehicleBehaviours(*vehicle, s);
+        race_state::Describe(*vehicle, s);
         if (GUIControls::VehicleControlling) s.Set("position", vehicle->transform().position());
     }
     const Vector3 centre = player ? player->transform().position() : Vector3{};
@@ -121,6 +124,7 @@ void CollectSceneState(StateNode& s) {
         item.Set("speed", SpeedOf(*n.o));
         PublishVehicleBehaviours(*n.o, item);
         people::Describe(*n.o, item);
+        race_state::Describe(*n.o, item);
         list.Push(std::move(item));
     }
     s.Set("nearby", std::move(list));
@@ -144,6 +148,9 @@ void CollectSceneState(StateNode& s) {
     s.Set("markers", std::move(markers));
 
     CollectStoreAndAdverts(s, hub);
+
+    // The races: the player's place and lap.
+    race_state::Publish(s);
 
     // Every HUD text that shows, by its object's name (the first of a name wins).
     StateNode& ui = s.Child("ui");

@@ -4,6 +4,7 @@
 #include "content/CarEntryContent.h"
 #include "content/Hud.h"
 #include "content/PeopleScene.h"
+#include "content/RaceContent.h"
 #include "content/VehiclesContent.h"
 #include "content/SideActivities.h"
 #include "content/StoreContent.h"
@@ -56,6 +57,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     // After the hub: its start-up reads the stored coins, the property decides the run's coins.
     BuildProperty(scene, hub, city, player);
     BuildStory(scene, hub, city);
+    BuildRace(scene, hub, city);
     BuildSideActivities(scene, hub, city, player);
     BuildStoreCounter(scene, city, player);
     BuildMinimap(scene, hub, city, player);

@@ -617,6 +617,17 @@ public:
     void OnExitRaceYesClick();
     void OnExitRaceNoClick();
     void OnRaceOverXClick();
+    // Coins for a finishing position: 5000, 3000, 1000, 500 for 1 to 4, else 0.
+    static int GetRaceReward(int Pos);
+    // The race's result dialog: Pos below 1 is the speed challenge, shown with its mph.
+    void OnRaceCompleted(int Pos, int mph);
+    void OnRaceOver();  // three opponents finished first
+    // The race start marker: 0 off; otherwise on when the driven car suits the race mission.
+    void ShowPointred(int show);
+    // Ends the race without advancing: out of the car beside the track, opponents gone.
+    void EndRace();
+    // Out of the car at once, standing at `place` (the track's "RacePlayerPos").
+    void LeaveCarAt(platform::SceneObject* place);
 
 private:
 #define GUICONTROLS_PROPERTY_FIELD_(type, name) static inline type name##_{};

@@ -113,6 +113,7 @@ void GUIControls::FindSceneObjects() {
     Race = sc.Find("Race");
     RaceController = Race ? Race->GetComponent<RaceScript>() : nullptr;
     RacePointred = sc.Find("RacePointred");
+    if (SceneObject* m = sc.Find("RaceMissionsPointred")) RaceMissionsPointred = m->GetComponent<RaceScript>();
     if (SceneObject* mph = sc.Find("MPHText")) MPHText = mph->GetComponent<platform::Text>();
     if (SceneObject* o = sc.Find("CarDoorAudio")) CarDoorAudio = o->GetComponent<platform::AudioSource>();
     if (SceneObject* o = sc.Find("WieldAudio")) WieldAudio = o->GetComponent<platform::AudioSource>();

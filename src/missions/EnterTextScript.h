@@ -34,6 +34,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
+    // The race start marker "RacePointred": the race begins with this vehicle on the grid.
+    void EnterRacePointred();
 
 private:
     void EnterHintVolume(const platform::SceneObject& volume);

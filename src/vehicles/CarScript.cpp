@@ -4,6 +4,7 @@
 
 #include "core/GUIControls.h"
 #include "missions/CompleteMissions.h"
+#include "missions/RaceScript.h"
 #include "missions/RifleMissions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Mathf.h"
@@ -335,6 +336,9 @@ void CarScript::ExplodeTrafficCar() {
                                 (mission == 6 && driver && driver->MissionCar);
         if (missionCar) CompleteMissions::MissionTime = 0;
     }
+    // The race mission whose car this was cannot be finished any more.
+    if (RaceScript::CompletingRaceMissions && RaceMissionCarInt != 0 && RaceMissionCarInt == RaceScript::CurrentMission)
+        RaceScript::CompletingRaceMissions = false;
     if (platform::Transform* engine = transform().Find("engineSound")) scene().Destroy(&engine->gameObject());
     if (auto* own = GetComponent<platform::AudioSource>()) own->SetEnabled(true);
 

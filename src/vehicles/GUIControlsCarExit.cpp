@@ -175,7 +175,10 @@ void GUIControls::DriveCar() {
     if (auto* text = car->GetComponent<EnterTextScript>()) text->SetEnabled(true);
     ControlScript::SetCarInput = true;
     // 9.
-    if (Race) RaceScript::DrivingCar = true;
+    if (Race) {
+        ShowPointred(1);
+        RaceScript::DrivingCar = true;
+    }
     for (platform::WheelCollider* w : car->GetComponentsInChildren<platform::WheelCollider>(true)) {
         w->SetEnabled(true);
         if (auto* marks = w->gameObject().GetComponent<WheelSkidmarks>(); marks && !marks->enabled())
@@ -222,6 +225,15 @@ void GUIControls::DriveCar() {
 void GUIControls::GetCar() {
     // The car the running story mission needs, known by its name or its mission's reference.
     SceneObject* car = CurrentPlayer.get();
+    if (car && RaceScript::CompletingRaceMissions) {
+        const auto* body = car->GetComponent<CarScript>();
+        const int raceCar = body ? body->RaceMissionCarInt : 0;
+        if (raceCar == 1) RaceScript::DrivingCar1 = true;
+        if (raceCar == 3) RaceScript::DrivingCar3 = true;
+        const int race = RaceScript::CurrentMission;
+        if (race == 2 || race == 4 || race == 5)
+            if (auto* map = gameObject().GetComponent<CameraScript>()) map->ShowPointred1(true);
+    }
     if (!car || !CompleteMissions::MissionsCompleting) return;
     const int kind = static_cast<int>(CompleteMissions::CurrentMissionInt);
     const CompleteMissions* story = CompleteMissions::Find();
@@ -380,6 +392,7 @@ void GUIControls::ExitCar1() {
     // 3.
     SetEnterAreas(scene(), true);
     // 4.
+    if (Race) ShowPointred(0);
     SetWeaponStoreButtonPos(0);
     // 5. Put out directly: beside the entry point; over the top: a metre above the seat.
     if (Player) {
@@ -411,7 +424,12 @@ void GUIControls::ExitCar1() {
     if (PlayerC && PlayerC->capsule) PlayerC->capsule->SetEnabled(true);
     InEnterPos = RotateCarDoor = DidRotateCarDoor = SetEnterPosY = ExitCar = false;
     // 9.
-    RaceScript::DrivingCar = false;
+    RaceScript::DrivingCar = RaceScript::DrivingCar1 = RaceScript::DrivingCar3 = false;
+    if (RaceController && RaceController->enabled()) {
+        const int race = RaceScript::CurrentMission;
+        if (race == 2 || race == 4 || race == 5)
+            if (auto* map = gameObject().GetComponent<CameraScript>()) map->ShowPointred1(false);
+    }
     if (!car) return;
     // 10. Only this car's effects stop: wreck fires, police lights and sprays elsewhere go on.
     for (platform::ParticleSystem* ps : car->GetComponentsInChildren<platform::ParticleSystem>(true))

@@ -52,7 +52,8 @@ public:
     std::vector<float> gearRatios = {3.2f, 2.2f, 1.6f, 1.25f, 1.0f};
     float reverseRatio = 3.2f, finalDrive = 5.0f;
     float drivetrainEfficiency = 0.85f;
-    // Electronic limit (m/s): the engine gives nothing above it. 14 m/s shows 56 mph.
+    // Electronic limit (m/s): the engine gives nothing above it. Each car template sets its
+    // own (the saloon 30 m/s, 120 mph); 14 m/s (56 mph) for a controller left untuned.
     float maxSpeed = 14.0f;
     float maxReverseSpeed = 5.0f;
     float maxSteerAngle = 32;        // degrees at walking pace

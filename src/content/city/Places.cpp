@@ -116,10 +116,16 @@ void BuildAnchors(CityLayout& city) {
     Add(city, "Race", "RacePlayerPos", -525, 120, 0);
     float gridY = t.center.y + 1.0f;  // the race start casts 10 m down from here
     float south = t.center.z - t.radius;
-    AddAt(city, "Race", "StartPos1", {t.center.x - 30, gridY, south - 4}, 90);
-    AddAt(city, "Race", "SpawnPoint1", {t.center.x - 30, gridY, south + 4}, 90);
-    AddAt(city, "Race", "SpawnPoint2", {t.center.x - 42, gridY, south - 4}, 90);
-    AddAt(city, "Race", "SpawnPoint3", {t.center.x - 42, gridY, south + 4}, 90);
+    // The grid lies between the last checkpoint and the first, so a lap starts with the first.
+    // The player starts at the back, the three opponents ahead in sight (and none behind to
+    // push: they drive hard).
+    AddAt(city, "Race", "StartPos1", {t.center.x - 14, gridY, south}, 90);
+    AddAt(city, "Race", "SpawnPoint1", {t.center.x - 4, gridY, south - 5}, 90);
+    AddAt(city, "Race", "SpawnPoint2", {t.center.x - 4, gridY, south + 5}, 90);
+    AddAt(city, "Race", "SpawnPoint3", {t.center.x + 6, gridY, south}, 90);
+    // Where the cars of race missions 1 and 3 wait: on the access road, facing the start marker.
+    Add(city, "Race", "Race1CarPos", -540, 124, 0);
+    Add(city, "Race", "Race3CarPos", -540, 124, 0);
     for (int i = 0; i < 12; ++i) {
         float u = (i + 0.5f) / 12.0f;
         Vector3 p = t.PointAt(u);

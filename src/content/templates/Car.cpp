@@ -45,14 +45,19 @@ struct CarShape {
     float drivenHeight;                    // the first body box's height (mission cars are told by its size)
     float mass;
     float trackHalf, axleFront, axleRear;
+    float maxSpeed;   // m/s, the electronic limit (x 4 the mph shown)
+    float maxTorque;  // N*m at peak revs
+    float grip = 1;   // forward friction stiffness of the tyres
 };
 
 // 4.2 x 1.8 m saloon, roof at 1.45 m.
+// Top speeds: the saloon 120 mph, the van 96, the coupe 180 (the one that makes the
+// race track's 140 mph speed challenge).
 const CarShape kSaloon{kCarPrefab, 0.9f, 2.1f, 0.28f, 0.92f, 1.45f, -0.95f, 0.55f, 0.74f, kCarMass,
-                       kCarTrackHalf, kCarAxleFront, kCarAxleRear};
+                       kCarTrackHalf, kCarAxleFront, kCarAxleRear, 30, 150};
 // Mission bodies: a van (first box 2.4 x 1.6 x 6.3) and a wide coupe (2.2 x 1.4 x 4.2).
-const CarShape kVan{kVanPrefab, 1.2f, 3.15f, 0.3f, 1.1f, 2.3f, -2.9f, 1.6f, 1.6f, 2200, 1.0f, 2.2f, -2.1f};
-const CarShape kCoupe{kCoupePrefab, 1.1f, 2.1f, 0.28f, 0.9f, 1.32f, -0.8f, 0.5f, 1.4f, 1300, 0.88f, 1.3f, -1.28f};
+const CarShape kVan{kVanPrefab, 1.2f, 3.15f, 0.3f, 1.1f, 2.3f, -2.9f, 1.6f, 1.6f, 2200, 1.0f, 2.2f, -2.1f, 24, 240};
+const CarShape kCoupe{kCoupePrefab, 1.1f, 2.1f, 0.28f, 0.9f, 1.32f, -0.8f, 0.5f, 1.4f, 1300, 0.88f, 1.3f, -1.28f, 45, 540, 2.3f};
 
 struct CarLook {
     std::shared_ptr<platform::Mesh> paint, glass, trim, lights, interior, door;
@@ -186,6 +191,8 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
     interior.GetComponent<platform::MeshRenderer>()->SetEnabled(false);
 
     auto* controller = car.AddComponent<VehicleController>();
+    controller->maxSpeed = c.maxSpeed;
+    controller->maxEngineTorque = c.maxTorque;
     parts::WheelTuning tuning;
     tuning.radius = kCarWheelRadius;
     // Heavier bodies get stiffer springs, keeping about 1.5 Hz.
@@ -197,6 +204,12 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
                                              {"RL", -c.trackHalf, c.axleRear},
                                              {"RR", c.trackHalf, c.axleRear}},
                                             tuning, shared.wheel, shared.wheelMat, layer, layers::Wheel);
+    // Sports tyres on the coupe: without them its engine only spins the rear wheels.
+    for (platform::WheelCollider* w : wheels.colliders) {
+        platform::WheelFrictionCurve f = w->forwardFriction();
+        f.stiffness = c.grip;
+        w->SetForwardFriction(f);
+    }
     auto* spin = car.AddComponent<RotateWheels>();
     for (size_t i = 0; i < 4; ++i) {
         controller->Wheels[i] = wheels.colliders[i];

@@ -31,15 +31,16 @@ TEST_F(CityDrivingTest, ReachesTopSpeedOnTheStraightCoastRoad) {
     Seconds(1);
     ASSERT_EQ(ctl->groundedWheels(), 4) << "the car stands on the road";
     Hold(gas, true);
-    int atTen = -1;
-    for (int s = 1; s <= 16; ++s) {
+    // The saloon's limit is 30 m/s (120 mph), reached in about 15 s.
+    int atSeventeen = -1;
+    for (int s = 1; s <= 20; ++s) {
         Seconds(1);
-        if (s == 10) atTen = ShownMph();
+        if (s == 17) atSeventeen = ShownMph();
     }
     int top = ShownMph();
-    EXPECT_GE(top, 40);
-    EXPECT_LE(top, 60);
-    EXPECT_NEAR(top, atTen, 2) << "a top speed, not still accelerating";
+    EXPECT_GE(top, 110);
+    EXPECT_LE(top, 122);
+    EXPECT_NEAR(top, atSeventeen, 2) << "a top speed, not still accelerating";
     // Straight ahead on its lane, hands off the wheel.
     EXPECT_NEAR(car->transform().position().z, -63.0f, 1.5f);
     EXPECT_NEAR(HeadingOff(90), 0.0f, 3.0f);
@@ -50,9 +51,9 @@ TEST_F(CityDrivingTest, BrakesToRestAndStays) {
     LoadOnCoastRoad();
     Seconds(1);
     Hold(gas, true);
-    Seconds(8);
+    for (int i = 0; i < 500 && ShownMph() < 56; ++i) Step(1);  // up to town speed
     Hold(gas, false);
-    ASSERT_GT(ShownMph(), 40);
+    ASSERT_GE(ShownMph(), 56);
     float x0 = car->transform().position().x;
     Hold(brakeBtn, true);
     int frames = 0;
