@@ -73,7 +73,7 @@ void GUIControls::UpdateStoreWeapons() {
 }
 
 void GUIControls::UpdateWeaponStoreTexts() {
-    if (StoreCoinsText) StoreCoinsText->text = "$" + std::to_string(TotalCoins);
+    if (StoreCoinsText) StoreCoinsText->text = std::string("$").append(std::to_string(TotalCoins));
     if (StoreAmmoText) {
         const int i = StoreIndex();
         StoreAmmoText->text = "Total Ammo:\n" + std::to_string(GunIK::Ammo(i)) + "/" + std::to_string(GunIK::Clips(i));

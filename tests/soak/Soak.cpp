@@ -264,13 +264,18 @@ std::vector<Mode> Modes() {
     h.push_back({"fire", 2, [](Gen& g) { Tap(g, "HelicopterFire"); }});
     h.push_back({"leave and return", 1, [](Gen& g) {
                      g.ReleaseAll();
-                     // Out (where it stands or hovers) and, if still by its door, back in.
-                     for (int i = 0; i < 2; ++i) {
-                         Tap(g, "SwitchCarButton");
-                         for (int second = 0; second < 10; ++second) {
-                             g.Frames(60);
-                             g.Line("state");
-                         }
+                     // Out (once it stands or floats), back to its door wherever it came down, in again.
+                     Tap(g, "SwitchCarButton");
+                     for (int second = 0; second < 8; ++second) {
+                         g.Frames(60);
+                         g.Line("state");
+                     }
+                     g.Line("goto HelicopterArea");
+                     g.Frames(30);
+                     Tap(g, "SwitchCarButton");
+                     for (int second = 0; second < 10; ++second) {
+                         g.Frames(60);
+                         g.Line("state");
                      }
                  }});
     modes.push_back(std::move(heli));

@@ -133,7 +133,7 @@ TEST_F(WeaponStoreTest, TooFewCoinsOrALockSellNothing) {
         EXPECT_EQ(GunIK::M10Clips, 0);
         AdvertFrame();
         EXPECT_EQ(GUIControls::TotalCoins, before + 5000);
-        EXPECT_EQ(g.StoreCoinsText->text, "$" + std::to_string(before + 5000));
+        EXPECT_EQ(g.StoreCoinsText->text, std::string("$").append(std::to_string(before + 5000)));
         EXPECT_EQ(g.BuyWeaponLabel->text, owned ? "Buy Ammo" : "Buy Weapon");
         EXPECT_EQ(GUIControls::TimeScale, 0);  // still in the store
         g.OnWeaponStoreXClick();
