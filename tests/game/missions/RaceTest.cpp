@@ -439,3 +439,34 @@ TEST_F(RaceMissionTest, FewTemplatesAndTwoSpawnPointsStillStartTheRace) {
     EXPECT_EQ(RaceScript::TotalCars, 2);
     EXPECT_TRUE(track().Race);
 }
+
+TEST_F(RaceMissionTest, BelowLevelTenTheMarkerOnlyAsksForLevelTen) {
+    prefs().SetInt(SaveKeys::PlayerLevel, 9);
+    StartPlaying();
+    marker().OnEnter(*hub().Player);
+    Frames(1);
+    EXPECT_FALSE(RaceScript::CompletingRaceMissions);
+    EXPECT_EQ(marker().RaceMissionsText->text, "Reach level 10 to enter");
+    EXPECT_TRUE(marker().RaceMissionsText->enabled());
+    EXPECT_FALSE(marker().SpawnedCar1);
+    Seconds(3.2f);
+    EXPECT_FALSE(marker().RaceMissionsText->enabled());
+    EXPECT_FALSE(marker().enabled());  // both controllers rest until level 10
+    EXPECT_FALSE(track().enabled());
+}
+
+TEST_F(RaceMissionTest, TheClockRunningOutEndsTheMissionAndPutsTheMarkerBack) {
+    StartAtLevel10(1);
+    TakeMission();
+    ASSERT_TRUE(marker().SpawnedCar1);
+    Seconds(3.5f);
+    auto* look = marker().RaceMissionsPointred->GetComponent<platform::Collider>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(look->enabled());  // put away while the mission is on
+    marker().MissionsTimer = 0.5f;
+    Seconds(1.6f);
+    EXPECT_FALSE(RaceScript::CompletingRaceMissions);
+    EXPECT_FALSE(marker().SpawnedCar1);  // its car goes after a second
+    EXPECT_TRUE(look->enabled());
+    EXPECT_EQ(RaceScript::CurrentMission, 1);
+}
