@@ -6,6 +6,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -41,7 +42,7 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     look.gameObject().AddComponent<CameraControls>();
 
     // Movement stick, bottom left: the base ring takes the touches, the knob "Controller" follows the finger.
-    Image& stick = ui.AddImage(canvas, "StickArea", UIRect::At(UIAnchor::BottomLeft, {130, 60}, {300, 300}),
+    Image& stick = ui.AddImage(canvas, "StickArea", UIRect::At(UIAnchor::BottomLeft, {150, 60}, {300, 300}),
                                Color{1, 1, 1, 0.12f});
     stick.gameObject().AddComponent<ControlScript>();
     Image& knob = ui.AddImage(stick, "Controller", UIRect::At(UIAnchor::Center, {0, 0}, {120, 120}), Color{1, 1, 1, 0.45f});
@@ -59,9 +60,11 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Slider& health = HudStyle::AddSlider(ui, canvas, "TotalsSlider", UIRect::At(UIAnchor::TopLeft, {20, -142}, {260, 26}),
                                          0, 100, 100, Color{0.85f, 0.2f, 0.2f, 1});
     health.SetInteractable(false);
-    // Display bars: no handle to drag.
-    for (Slider* bar : {&level, &health})
+    // Display bars: no handle to drag, and no touch taken from the look area.
+    for (Slider* bar : {&level, &health}) {
         if (RectTransform* h = bar->handleRect()) h->gameObject().SetActive(false);
+        for (Graphic* g : bar->gameObject().GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+    }
     HudText(ui, canvas, "PlayerTotalsText", UIRect::At(UIAnchor::TopLeft, {290, -136}, {150, 36}), "100/100", 26,
             HudStyle::TextColor, Text::Anchor::MiddleLeft);
     hub.CoinsText = &HudText(ui, canvas, "CoinsText", UIRect::At(UIAnchor::TopLeft, {140, -34}, {260, 56}), "$0", 40,
@@ -70,19 +73,21 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     hub.CoinsText->rectTransform()->SetAnchoredPosition({140, -34});
     BuildCrimeStars(ui, hub, canvas);
 
-    // Column left of the minimap: pause, camera, vehicle switch (moved inwards on tall screens at start-up).
+    // Column left of the minimap: pause, camera, vehicle switch (moved inwards on tall screens at
+    // start-up). Centres 110 and 120 apart: 88-unit buttons leave a thumb's gap between them, and
+    // the column stands 40 units clear of the minimap.
     auto column = [&](const std::string& name, float y, const std::string& label) -> Button& {
-        Button& b = AddButton(ui, canvas, name, UIRect::At(UIAnchor::TopRight, {-300, y}, {96, 96}), label,
+        Button& b = AddButton(ui, canvas, name, UIRect::At(UIAnchor::TopRight, {-320, y}, {88, 88}), label,
                               HudStyle::HudButton, 22);
         b.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
-        b.GetComponent<RectTransform>()->SetAnchoredPosition({-300, y});
+        b.GetComponent<RectTransform>()->SetAnchoredPosition({-320, y});
         return b;
     };
     hub.PauseButtonNew = &column("PauseButton", -55, "II");
     hub.CameraButton = &column("CameraButton", -165, "CAM");
     hub.SwitchCarButton = &column("SwitchCarButton", -285, "CAR");
 
-    // On-foot action buttons, bottom right.
+    // On-foot action buttons, bottom right, at least 24 units apart; aiming adds fire and reload.
     auto action = [&](const std::string& name, Vector2 pos, float size, const std::string& label,
                       Color color) -> Button& {
         return AddButton(ui, cameraGui, name, UIRect::At(UIAnchor::BottomRight, pos, {size, size}), label, color, 24);
@@ -92,13 +97,13 @@ void BuildGameCanvas(UIBuilder& ui, GUIControls& hub, const Component& gui) {
     Button& fire = AddButton(ui, weaponButtons, "FireButton", UIRect::At(UIAnchor::BottomRight, {-40, 40}, {150, 150}),
                              "FIRE", Color{0.7f, 0.15f, 0.15f, 0.85f}, 24);
     fire.gameObject().AddComponent<GunButton>();
-    AddButton(ui, weaponButtons, "ReloadButton", UIRect::At(UIAnchor::BottomRight, {-330, 40}, {90, 90}), "R",
+    AddButton(ui, weaponButtons, "ReloadButton", UIRect::At(UIAnchor::BottomRight, {-350, 50}, {90, 90}), "R",
               HudStyle::HudButton, 24);
-    hub.AimButton = &action("AimButton", {-210, 60}, 110, "AIM", HudStyle::HudButton);
-    Button& jump = action("JumpButton", {-60, 210}, 110, "JUMP", HudStyle::HudButton);
+    hub.AimButton = &action("AimButton", {-214, 50}, 110, "AIM", HudStyle::HudButton);
+    Button& jump = action("JumpButton", {-60, 222}, 110, "JUMP", HudStyle::HudButton);
     hub.JumpButtonNew = &jump;
     hub.JumpButton = jump.GetComponent<Image>();
-    action("CrouchButton", {-190, 200}, 90, "DUCK", HudStyle::HudButton);
+    action("CrouchButton", {-224, 186}, 90, "DUCK", HudStyle::HudButton);
     hub.WeaponButton = &AddButton(ui, cameraGui, "WeaponButton", UIRect::At(UIAnchor::TopRight, {-14, -250}, {150, 80}),
                                   "PISTOL", HudStyle::HudButton, 22);
 

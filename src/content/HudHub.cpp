@@ -52,6 +52,13 @@ GUIControls& BuildHub(Scene& scene) {
     hud::BuildMenus(ui, hub, dialogs, gui.transform());
     hud::BuildOverlays(ui, hub, gui.transform());
     hud::BuildAdverts(ui, hub, gui.transform());
+    // Wider than 16:9 the HUD keeps its height and gains room at the sides (matching the width
+    // there would shrink it to 549 units at 21:9 and pile the corner clusters onto each other);
+    // up to 16:9 it keeps the width as before.
+    for (Canvas* c : gui.GetComponentsInChildren<Canvas>(true)) {
+        c->expand = true;
+        c->Refresh();
+    }
 
     SceneObject& killed = scene.CreateObject("EnemyKilledAudio", &gui.transform());
     AudioSource& killedAudio = *killed.AddComponent<AudioSource>();

@@ -21,12 +21,12 @@ void BuildVehicleControls(UIBuilder& ui, GUIControls& hub, const Component& gui)
     Canvas& canvas = ui.AddCanvas("Canvas", kVehicleOrder, 0.0f, &gui);
     hub.Canvas = &canvas.gameObject();
     AddButton(ui, canvas, "GasPedal", UIRect::At(UIAnchor::BottomRight, {-40, 40}, {140, 200}), "GAS", HudStyle::Green, 26);
-    AddButton(ui, canvas, "BrakePedal", UIRect::At(UIAnchor::BottomRight, {-200, 40}, {140, 150}), "BRAKE", HudStyle::Red, 24);
-    AddButton(ui, canvas, "HandbrakeButton", UIRect::At(UIAnchor::BottomRight, {-360, 40}, {110, 110}), "HAND",
+    AddButton(ui, canvas, "BrakePedal", UIRect::At(UIAnchor::BottomRight, {-204, 40}, {140, 150}), "BRAKE", HudStyle::Red, 24);
+    AddButton(ui, canvas, "HandbrakeButton", UIRect::At(UIAnchor::BottomRight, {-368, 40}, {110, 110}), "HAND",
               HudStyle::HudButton, 22);
     Button& left = AddButton(ui, canvas, "SteerLeftButton", UIRect::At(UIAnchor::BottomLeft, {40, 40}, {140, 140}), "<",
                              HudStyle::HudButton, 60);
-    Button& right = AddButton(ui, canvas, "SteerRightButton", UIRect::At(UIAnchor::BottomLeft, {200, 40}, {140, 140}), ">",
+    Button& right = AddButton(ui, canvas, "SteerRightButton", UIRect::At(UIAnchor::BottomLeft, {204, 40}, {140, 140}), ">",
                               HudStyle::HudButton, 60);
     hub.SteerArrow1 = left.GetComponent<Image>();
     hub.SteerArrow2 = right.GetComponent<Image>();
@@ -39,9 +39,9 @@ void BuildVehicleControls(UIBuilder& ui, GUIControls& hub, const Component& gui)
         const char* label;
         Color color;
     } ride[] = {{"Drive", UIAnchor::BottomRight, {-40, 40}, {140, 200}, "DRIVE", HudStyle::Green},
-                {"Stop", UIAnchor::BottomRight, {-200, 40}, {140, 150}, "STOP", HudStyle::Red},
+                {"Stop", UIAnchor::BottomRight, {-204, 40}, {140, 150}, "STOP", HudStyle::Red},
                 {"Left", UIAnchor::BottomLeft, {40, 40}, {140, 140}, "<", HudStyle::HudButton},
-                {"Right", UIAnchor::BottomLeft, {200, 40}, {140, 140}, ">", HudStyle::HudButton}};
+                {"Right", UIAnchor::BottomLeft, {204, 40}, {140, 140}, ">", HudStyle::HudButton}};
     for (const auto& b : ride)
         AddButton(ui, canvas, b.name, UIRect::At(b.anchor, b.at, b.size), b.label, b.color, b.label[1] ? 26 : 60)
             .gameObject()

@@ -174,7 +174,7 @@ void BuildWeaponHud(UIBuilder& ui, GUIControls& hub, const Component& canvas, co
 
     // The scope's zoom, bottom middle between the stick and the buttons: fully right is closed;
     // any step below opens the scope at that view angle (degrees).
-    Slider& zoom = HudStyle::AddSlider(ui, cameraGui, "RifleSlider", UIRect::At(UIAnchor::Bottom, {0, 90}, {400, 44}), 3, 56,
+    Slider& zoom = HudStyle::AddSlider(ui, cameraGui, "RifleSlider", UIRect::At(UIAnchor::Bottom, {0, 90}, {340, 44}), 3, 56,
                                        56, HudStyle::Gold);
     zoom.SetWholeNumbers(true);
     zoom.gameObject().SetActive(false);

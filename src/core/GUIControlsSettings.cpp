@@ -87,8 +87,13 @@ void GUIControls::SteeringClicked(int SteeringInt) {
     VehicleController::SteeringInt = stick ? 1 : 0;
     MotorScript::KeyTurning = !stick;
     if (!VehicleControlling || FlyingHelicopter) return;
-    if (SteerArrow1) SteerArrow1->gameObject().SetActive(!stick);
-    if (SteerArrow2) SteerArrow2->gameObject().SetActive(!stick);
+    if (CurrentPlayer && CurrentPlayer->CompareTag("Motor")) {
+        // On a motorbike its own arrows follow KeyTurning; the car's, in the same place, stay hidden.
+        SetInputButtons(0);
+    } else {
+        if (SteerArrow1) SteerArrow1->gameObject().SetActive(!stick);
+        if (SteerArrow2) SteerArrow2->gameObject().SetActive(!stick);
+    }
     if (StickControls) {
         StickControls->SetActive(stick);
         if (stick)

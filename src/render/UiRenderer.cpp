@@ -236,6 +236,19 @@ void UiRenderer::Emit(const TextLayout& layout, Vector2 origin, Vector2 axisX, V
     }
 }
 
+void UiRenderer::EmitOutlined(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY,
+                              const Color& color, float pixelSize) {
+    const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    if (luminance >= 0.45f) {
+        // About a twentieth of the size: one pixel at small sizes, a clear rim on titles.
+        const float d = std::max(1.0f, std::round(pixelSize / 20.0f));
+        const Color rim{0, 0, 0, 0.8f * color.a};
+        for (const Vector2 o : {Vector2(-d, -d), Vector2(d, -d), Vector2(-d, d), Vector2(d, d)})
+            Emit(layout, origin + axisX * o.x + axisY * o.y, axisX, axisY, rim);
+    }
+    Emit(layout, origin, axisX, axisY, color);
+}
+
 const UiRenderer::TextLayout& UiRenderer::LayoutOf(const Text& text, const TextKey& key, int frame) {
     CachedText& cached = textCache_[&text];
     const bool fresh = cached.lastFrame != 0 && cached.key == key && cached.text == text.text;
@@ -310,7 +323,8 @@ void UiRenderer::DrawCanvases(Scene& scene, int width, int height, GlTextureCach
                               text->resizeTextForBestFit,
                               text->horizontalOverflow,
                               text->verticalOverflow};
-            Emit(LayoutOf(*text, key, frame), bl, ex / wPx, ey / hPx, c);
+            EmitOutlined(LayoutOf(*text, key, frame), bl, ex / wPx, ey / hPx, c,
+                         static_cast<float>(text->fontSize) * scale);
             continue;
         }
 

@@ -85,6 +85,10 @@ private:
                 float w, float h, bool bold, TextLayout& out);
     // Places a layout's quads in the box spanned by origin + axisX*[0,w] + axisY*[0,h].
     void Emit(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY, const Color& color);
+    // A light text gets a dark rim first (the glyphs again, nudged to the four diagonals), so
+    // it reads over a pale wall as well as over the sky; same batch, no extra draw call.
+    void EmitOutlined(const TextLayout& layout, Vector2 origin, Vector2 axisX, Vector2 axisY, const Color& color,
+                      float pixelSize);
     // The layout of a Text, from the cache while its key is unchanged.
     const TextLayout& LayoutOf(const Text& text, const TextKey& key, int frame);
 

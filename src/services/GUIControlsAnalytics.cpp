@@ -17,6 +17,7 @@
 #include "missions/CompleteMissions.h"
 #include "missions/RifleMissions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <type_traits>
 #include <variant>
@@ -33,7 +34,10 @@ void GUIControls::InitializeDictionaries() {
     AddMissing(StatsDictionary, "CPUTotal", CPUTotal);
     AddMissing(StatsDictionary, "TotalVideos", prefs.GetInt(SaveKeys::TotalVideosWatched));
     AddMissing(BuyWeaponDictionary, "OnBuyWeaponClick", StoreWeaponInt);
-    AddMissing(LevelUpDictionary, "LevelUp", PlayerLevel);
+    // The level the run starts at: the hub reads its own from the store only in the next step.
+    const int startLevel =
+        PlayerLevel > 0 ? PlayerLevel : std::clamp(prefs.GetInt(SaveKeys::PlayerLevel), 1, kMaxLevel);
+    AddMissing(LevelUpDictionary, "LevelUp", startLevel);
     AddMissing(MissionCompletedDictionary, "CurrentMission", 0);
     AddMissing(MissionStartDictionary, "MissionStart", 0);
     AddMissing(RifleMissionStartDictionary, "RifleMissionStart", 0);

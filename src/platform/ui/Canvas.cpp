@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Mathf.h"
@@ -26,11 +27,17 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     return std::exp2(Mathf::Lerp(logW, logH, Mathf::Clamp01(match)));
 }
 
+float Canvas::ExpandScaleFor(Vector2 screen, Vector2 reference) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
     if (Canvas* above = CanvasAbove(*this)) return above->scaleFactor();
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-    return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                    referenceResolution, matchWidthOrHeight);
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (expand) return ExpandScaleFor(screen, referenceResolution);
+    return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 Vector2 Canvas::size() const {

@@ -25,12 +25,17 @@ public:
     // 0 keeps the width of the reference resolution, 1 the height; in between blends the two
     // in log space so that scale changes evenly whichever way the aspect goes.
     float matchWidthOrHeight = 0.0f;
+    // Expand: the canvas covers at least the whole reference resolution whatever the aspect
+    // (scale = the smaller of the width and height ratios), so a wide screen adds room at the
+    // sides and a tall one at the top instead of shrinking the other axis. Overrides the match.
+    bool expand = false;
     float constantScaleFactor = 1.0f;  // for ConstantPixelSize
 
     // Pixels per canvas unit for the current Screen size; nested canvases report their root's.
     float scaleFactor() const;
     // Scale-with-screen-size rule on its own (tests, layout previews).
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+    static float ExpandScaleFor(Vector2 screen, Vector2 reference);
     // Whole screen in canvas units.
     Vector2 size() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../core/CoreFixture.h"
 #include "core/SaveKeys.h"
 #include "missions/CompleteMissions.h"
@@ -69,6 +71,70 @@ TEST_F(CoreFixture, EverySettingIsStoredAppliedAndKeptOverARestart) {
     checkApplied("after a restart");
     EXPECT_FLOAT_EQ(h->CameraSlider->value(), 2.5f);
     EXPECT_FLOAT_EQ(h->ShadowsSlider->value(), 80);
+}
+
+// Every option button of both pages, one row each: the key it stores and what it applies. The
+// rows run in an order where each button changes what the row before left.
+TEST_F(CoreFixture, EachOptionButtonStoresItsKeyAndAppliesIt) {
+    using platform::AnisotropicFiltering;
+    GUIControls& h = StartPlaying();
+    // Driving, so that steering shows or hides the arrows and the stick.
+    GUIControls::VehicleControlling = true;
+    struct Row {
+        const char* button;
+        platform::Ref<platform::Button> GUIControls::*field;
+        const char* key;
+        int stored;
+        std::function<bool()> applied;
+    };
+    auto active = [](const platform::Ref<platform::Image>& c) { return c && c->gameObject().activeSelf(); };
+    const Row rows[] = {
+        {"Shadows0", &GUIControls::Shadows0, SaveKeys::ShadowQuality, 0,
+         [&] { return h.Light1->shadows == platform::LightShadows::None; }},
+        {"Shadows2", &GUIControls::Shadows2, SaveKeys::ShadowQuality, 2,
+         [&] { return h.Light1->shadows == platform::LightShadows::Soft &&
+                      h.Light1->shadowResolution == platform::LightShadowResolution::VeryHigh; }},
+        {"Shadows1", &GUIControls::Shadows1, SaveKeys::ShadowQuality, 1,
+         [&] { return h.Light1->shadowResolution == platform::LightShadowResolution::Low; }},
+        {"Graphics2", &GUIControls::Graphics2, SaveKeys::AnisoLevel, 1,
+         [] { return QualitySettings::anisotropicFiltering() == AnisotropicFiltering::ForceEnable; }},
+        {"Graphics1", &GUIControls::Graphics1, SaveKeys::AnisoLevel, 0,
+         [] { return QualitySettings::anisotropicFiltering() == AnisotropicFiltering::Disable; }},
+        {"Resolution1", &GUIControls::Resolution1, SaveKeys::HQTextures, 0,
+         [] { return QualitySettings::masterTextureLimit() == 1; }},
+        {"Resolution2", &GUIControls::Resolution2, SaveKeys::HQTextures, 1,
+         [] { return QualitySettings::masterTextureLimit() == 0; }},
+        {"VSync0", &GUIControls::VSync0, SaveKeys::VSync, 0, [] { return QualitySettings::vSyncCount() == 0; }},
+        {"VSync2", &GUIControls::VSync2, SaveKeys::VSync, 2, [] { return QualitySettings::vSyncCount() == 2; }},
+        {"VSync1", &GUIControls::VSync1, SaveKeys::VSync, 1, [] { return QualitySettings::vSyncCount() == 1; }},
+        {"Steering1", &GUIControls::Steering1, SaveKeys::SteeringInt, 0,
+         [&] { return VehicleController::SteeringInt == 0 && MotorScript::KeyTurning && active(h.SteerArrow1) &&
+                      active(h.SteerArrow2) && !h.StickControls->activeSelf(); }},
+        {"Steering2", &GUIControls::Steering2, SaveKeys::SteeringInt, 1,
+         [&] { return VehicleController::SteeringInt == 1 && !MotorScript::KeyTurning && !active(h.SteerArrow1) &&
+                      !active(h.SteerArrow2) && h.StickControls->activeSelf(); }},
+    };
+    // The graphics page from the pause menu; the steering rows on the settings page.
+    h.PauseButtonNew->Press();
+    h.PauseGraphics->Press();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        if (r.field == &GUIControls::Steering1) {
+            h.GraphicsX->Press();
+            h.PauseSettings->Press();
+        }
+        platform::Button* b = (h.*r.field).get();
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->gameObject().activeInHierarchy());
+        b->Press();
+        EXPECT_EQ(prefs().GetInt(r.key), r.stored);
+        EXPECT_TRUE(r.applied());
+        // The chosen option shows the chosen look.
+        EXPECT_EQ(b->GetComponent<platform::Image>()->sprite.texture, h.Button1.texture);
+    }
+    EXPECT_EQ(prefs().GetInt(SaveKeys::SetShadowQuality), 1);
+    EXPECT_EQ(prefs().GetInt(SaveKeys::SetAnisoLevel), 1);
+    EXPECT_EQ(prefs().GetInt(SaveKeys::SetVSync), 1);
 }
 
 TEST_F(CoreFixture, ShadowQualityOffThenLowTurnsSoftShadowsBackOn) {

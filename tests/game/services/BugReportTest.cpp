@@ -141,6 +141,28 @@ TEST_F(BugReportFixture, AReloadLeavesExactlyOneHook) {
     EXPECT_EQ(BugReporter::Instance().Reports().size(), 1u);
 }
 
+// A disabled hub hears no errors and an enabled one exactly once; a destroyed hub leaves no
+// handler behind to be called on freed memory.
+TEST_F(BugReportFixture, TheHookGoesWithTheHubsDisableAndDestruction) {
+    GUIControls& h = StartPlaying();
+    h.SetEnabled(false);
+    Log::Error("while disabled");
+    EXPECT_FALSE(h.DidSendReport);
+    EXPECT_FALSE(h.BugReport->activeSelf());
+    h.SetEnabled(true);
+    Log::Error("enabled again");
+    EXPECT_TRUE(h.BugReport->activeSelf());
+    EXPECT_EQ(h.BugReportError, "enabled again");
+    h.OnBugReportYesClick();
+    EXPECT_EQ(BugReporter::Instance().Reports().size(), 1u);
+
+    scene().DestroyImmediate(&h.gameObject());
+    Log::Error("no hub");
+    Frames(1);
+    EXPECT_EQ(BugReporter::Instance().Reports().size(), 1u);
+    EXPECT_EQ(EventCount("BugReport"), 1);
+}
+
 // The older part of the input falls out of the report: only the last 60 s are kept, and a finger
 // pressed before that span is pressed again at its first kept move.
 TEST_F(BugReportFixture, TheScriptHoldsOnlyTheLastMinute) {

@@ -49,6 +49,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
                                            ScaleCase{1600, 720, 0.0f, 1.25f}, ScaleCase{1600, 720, 1.0f, 1.0f},
                                            ScaleCase{1600, 720, 0.5f, std::sqrt(1.25f)}));
 
+// Expand keeps the whole reference on screen: the scale follows whichever side is shorter
+// than the reference's proportions, and the other side gains room.
+TEST_F(UiTest, ExpandCoversTheReferenceOnEveryAspect) {
+    const struct {
+        int w, h;
+        float scale;
+    } cases[] = {{1280, 720, 1.0f}, {1920, 1080, 1.5f}, {2520, 1080, 1.5f}, {1024, 768, 0.8f}, {720, 1280, 0.5625f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_NEAR(Canvas::ExpandScaleFor({float(c.w), float(c.h)}, {1280, 720}), c.scale, 1e-5f);
+        Screen::SetSize(c.w, c.h);
+        Canvas* canvas = nullptr;
+        Load([&](Scene& s) {
+            canvas = &UIBuilder(s).AddCanvas("HUD");
+            canvas->expand = true;
+        });
+        Frames(1);
+        EXPECT_GE(canvas->size().x, 1280 - 1e-2f);
+        EXPECT_GE(canvas->size().y, 720 - 1e-2f);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+    }
+    Screen::SetSize(1280, 720);
+}
+
 TEST_F(UiTest, ScreenResizeRelaysOutExistingElements) {
     RectTransform* bar = nullptr;
     Load([&](Scene& s) {
