@@ -178,10 +178,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         error = "--headless needs --script FILE";
         return false;
     }
-    if (!out.options.headless && !out.options.script.empty()) {
-        error = "--script runs only with --headless";
-        return false;
-    }
     out.mode = out.options.headless ? RunMode::Headless : RunMode::Window;
     return true;
 }
@@ -190,6 +186,7 @@ std::string HelpText() {
     return R"(usage:
   bayside [FLAGS]                          play in a window
   bayside --headless --script FILE [FLAGS] run a scenario script with no window and no sound
+  bayside --script FILE [FLAGS]            play a scenario script in the window, to watch it
   bayside prefs list|get KEY|set KEY VALUE|reset [--data-dir DIR]
                                            inspect or edit the preference store
 
@@ -202,7 +199,7 @@ flags:
   --cpu COUNTxMHZ         processor count (1 to 1024) and frequency in MHz (1 to 100000) the game
                           sees (default: this machine)
   --ads RESULT            advert result: finished, skipped, failed or unavailable (default finished)
-  --fps N                 fixed frame rate of headless runs, 1 to 1000 (default 60)
+  --fps N                 fixed frame rate of scenario runs, 1 to 1000 (default 60)
   --screenshot FILE       write a PNG of the last frame
   --gl core|es            desktop OpenGL 3.3 core (default) or OpenGL ES 3.0 as on phones, for the
                           window and for screenshots (the environment's BAYSIDE_GL sets the default)

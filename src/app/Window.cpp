@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,8 @@
 #include "app/InputMapping.h"
 #include "app/OpenALBackend.h"
 #include "app/Screenshot.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/StartupProbe.h"
 #include "app/WindowContext.h"
 #include "content/Content.h"
@@ -120,7 +123,10 @@ struct Window::Impl {
 
     bool HandleEvent(const SDL_Event& e);
     std::string OverlayText() const;
-    void TakeScreenshot();
+    bool Frame(float dt, Uint64 now);
+    int RunScript();
+    bool WriteFrame(const std::string& file, std::string* error);
+    void TakeScreenshot(const std::string& file);
 };
 
 Window::Window(const AppOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
@@ -282,14 +288,104 @@ std::string Window::Impl::OverlayText() const {
     return buf;
 }
 
-void Window::Impl::TakeScreenshot() {
+bool Window::Impl::WriteFrame(const std::string& file, std::string* error) {
     std::vector<uint8_t> pixels;
     renderer.ReadFramebuffer(width, height, pixels);
+    return WritePng(file, width, height, pixels, error);
+}
+
+void Window::Impl::TakeScreenshot(const std::string& file) {
     std::string error;
-    if (WritePng(options.screenshot, width, height, pixels, &error))
-        std::fprintf(stderr, "bayside: screenshot written to %s\n", options.screenshot.c_str());
+    if (WriteFrame(file, &error))
+        std::fprintf(stderr, "bayside: screenshot written to %s\n", file.c_str());
     else
         std::fprintf(stderr, "bayside: --screenshot: %s\n", error.c_str());
+}
+
+// One frame: input, the engine step of `dt`, the picture. False once the window closes or the
+// game quits.
+bool Window::Impl::Frame(float dt, Uint64 now) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!HandleEvent(e)) return false;
+
+    // Vertical sync follows the quality setting whenever the game changes it.
+    const int vsync = platform::QualitySettings::vSyncCount();
+    if (vsync != appliedVSync) {
+        context.SetSwapInterval(vsync);
+        appliedVSync = vsync;
+    }
+
+    platform::Scene* scene = platform::SceneManager::GetActiveScene();
+    mapping.Update(scene, dt);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 e0 = SDL_GetPerformanceCounter();
+    // Advert results land between frames, in real time (a paused game still gets them).
+    platform::AdService::Instance().Update();
+    loop.Tick(dt);
+    Uint64 e1 = SDL_GetPerformanceCounter();
+    engineMs = static_cast<float>(static_cast<double>(e1 - e0) / freq * 1000.0);
+
+    scene = platform::SceneManager::GetActiveScene();
+    renderer.SetOverlayText(overlay ? OverlayText() : std::string());
+    if (scene) renderer.RenderFrame(*scene, width, height, 0);
+    renderMs = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - e1) / freq * 1000.0);
+    ++frames;
+    bool keepGoing = true;
+    if (!options.screenshot.empty() && options.script.empty() && frames == kScreenshotFrame) {
+        TakeScreenshot(options.screenshot);
+        if (offscreen) keepGoing = false;  // nobody is watching: the picture was the point
+    }
+    context.Swap();
+    if (probe && !probe->AfterFrame(mapping)) keepGoing = false;
+    if (platform::Application::IsQuitRequested()) keepGoing = false;
+
+    // Frame pacing: vsync paces by itself; otherwise aim at the target frame rate.
+    const int target = platform::Time::targetFrameRate();
+    if (vsync == 0 && target > 0) {
+        const double budget = 1.0 / target;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < budget) {
+            // Sleep most of the wait, then spin the last millisecond for an even rate.
+            double wait = budget - spent;
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+            while (static_cast<double>(SDL_GetPerformanceCounter() - now) / freq < budget) {
+            }
+        }
+    }
+    return keepGoing;
+}
+
+int Window::Impl::RunScript() {
+    Script script;
+    std::vector<std::string> errors;
+    if (!Script::Load(options.script, script, errors)) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        return kExitUsage;
+    }
+    // The script's fixed frame time drives the game, as in a headless run, so it plays the same;
+    // the window only shows it (at the speed the machine draws it).
+    bool open = true;
+    ScriptHooks hooks;
+    hooks.tick = [this, &open](float dt) {
+        if (!open) return;
+        open = Frame(dt, SDL_GetPerformanceCounter());
+    };
+    hooks.screenshot = [this](const std::string& file, std::string* error) { return WriteFrame(file, error); };
+    ScriptRunner runner(hooks, options.fps);
+    int status = runner.Run(script, std::cout, std::cerr);
+    if (!open) {
+        std::cerr << "bayside: the window closed before the script ended\n";
+        return kExitFailed;
+    }
+    if (status == kExitOk && !options.screenshot.empty()) {
+        std::string error;
+        if (!WriteFrame(options.screenshot, &error)) {
+            std::cerr << "bayside: --screenshot " << options.screenshot << ": " << error << "\n";
+            status = kExitFailed;
+        }
+    }
+    return status;
 }
 
 int Window::Run() {
@@ -300,63 +396,18 @@ int Window::Run() {
         std::fprintf(stderr, "bayside: the start scene '%s' is not registered\n", start.c_str());
         return kExitFailed;
     }
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool running = true;
     int status = kExitOk;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!d.HandleEvent(e)) running = false;
-        if (!running) break;
-
-        // Vertical sync follows the quality setting whenever the game changes it.
-        const int vsync = platform::QualitySettings::vSyncCount();
-        if (vsync != d.appliedVSync) {
-            d.context.SetSwapInterval(vsync);
-            d.appliedVSync = vsync;
-        }
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        const double real = static_cast<double>(now - last) / freq;
-        last = now;
-        d.frameTimes.Add(static_cast<double>(now) / freq, real);
-        const float dt = std::min(static_cast<float>(real), kMaxFrameSeconds);
-
-        platform::Scene* scene = platform::SceneManager::GetActiveScene();
-        d.mapping.Update(scene, dt);
-        Uint64 e0 = SDL_GetPerformanceCounter();
-        // Advert results land between frames, in real time (a paused game still gets them).
-        platform::AdService::Instance().Update();
-        d.loop.Tick(dt);
-        Uint64 e1 = SDL_GetPerformanceCounter();
-        d.engineMs = static_cast<float>(static_cast<double>(e1 - e0) / freq * 1000.0);
-
-        scene = platform::SceneManager::GetActiveScene();
-        d.renderer.SetOverlayText(d.overlay ? d.OverlayText() : std::string());
-        if (scene) d.renderer.RenderFrame(*scene, d.width, d.height, 0);
-        d.renderMs = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - e1) / freq * 1000.0);
-        ++d.frames;
-        if (!d.options.screenshot.empty() && d.frames == kScreenshotFrame) {
-            d.TakeScreenshot();
-            if (d.offscreen) running = false;  // nobody is watching: the picture was the point
-        }
-        d.context.Swap();
-        if (d.probe && !d.probe->AfterFrame(d.mapping)) running = false;
-        if (platform::Application::IsQuitRequested()) running = false;
-
-        // Frame pacing: vsync paces by itself; otherwise aim at the target frame rate.
-        const int target = platform::Time::targetFrameRate();
-        if (vsync == 0 && target > 0) {
-            const double budget = 1.0 / target;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < budget) {
-                // Sleep most of the wait, then spin the last millisecond for an even rate.
-                double wait = budget - spent;
-                if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
-                while (static_cast<double>(SDL_GetPerformanceCounter() - now) / freq < budget) {
-                }
-            }
+    if (!d.options.script.empty()) {
+        status = d.RunScript();
+    } else {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        for (;;) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            const double real = static_cast<double>(now - last) / freq;
+            last = now;
+            d.frameTimes.Add(static_cast<double>(now) / freq, real);
+            if (!d.Frame(std::min(static_cast<float>(real), kMaxFrameSeconds), now)) break;
         }
     }
     d.ReleaseKeys();

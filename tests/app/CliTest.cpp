@@ -35,6 +35,10 @@ TEST(Cli, CommonFlagsFillTheOptions) {
     EXPECT_EQ(o.ads, "skipped");
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(o.screenshot, "out.png");
+    // Without --headless the same script plays in the window.
+    CommandLine watched = Parse({"--script", "a.scn"});
+    EXPECT_EQ(watched.mode, RunMode::Window);
+    EXPECT_EQ(watched.options.script, "a.scn");
 }
 
 TEST(Cli, ModesAndPrefsWords) {
@@ -83,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--ads", "maybe"}, "maybe"}, BadFlag{{"--fps", "0"}, "--fps"},
                       BadFlag{{"--fps", "1001"}, "--fps"}, BadFlag{{"--fps", "60.5"}, "--fps"},
                       BadFlag{{"--remote-config", "/nonexistent/remote.json"}, "--remote-config"},
-                      BadFlag{{"--headless"}, "--script"}, BadFlag{{"--script", "a.scn"}, "--headless"},
+                      BadFlag{{"--headless"}, "--script"},
                       BadFlag{{"--headless=yes", "--script", "a"}, "--headless"},
                       BadFlag{{"play"}, "'play'"}, BadFlag{{"prefs", "list", "--headless"}, "prefs"},
                       BadFlag{{"--data-dir", ""}, "--data-dir"}, BadFlag{{"--gl", "gles"}, "--gl"},
