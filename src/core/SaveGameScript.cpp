@@ -8,6 +8,7 @@
 #include "core/SaveKeys.h"
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
+#include "missions/RaceScript.h"
 #include "missions/RifleMissions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
@@ -346,7 +347,9 @@ void SaveGameScript::SaveGameStats() {
     }
     prefs.SetFloat(SaveKeys::CurrentMissionInt, CompleteMissions::CurrentMissionInt);
     prefs.SetInt(SaveKeys::CurrentMission, CompleteMissions::CurrentMission);
-    prefs.SetInt(SaveKeys::RaceMission, prefs.GetInt(SaveKeys::RaceMission));
+    // The races' progress once they have read it (it was never stored, so won races came back).
+    prefs.SetInt(SaveKeys::RaceMission,
+                 RaceScript::CurrentMission > 0 ? RaceScript::CurrentMission : prefs.GetInt(SaveKeys::RaceMission));
     // The rifle missions' progress once they have read it; else what is stored stays.
     prefs.SetInt(SaveKeys::CurrentRifleMission, RifleMissions::CurrentMission > 0 ? RifleMissions::CurrentMission
                                                                                   : prefs.GetInt(SaveKeys::CurrentRifleMission));
@@ -355,6 +358,7 @@ void SaveGameScript::SaveGameStats() {
         if (GunIK::OwnWeapon[static_cast<size_t>(i)] == 1) prefs.SetInt(SaveKeys::OwnWeapon(i), 1);
     // 7.
     if (CompleteMissions::CompletedAllMissions) prefs.SetInt(SaveKeys::CompletedAllMissions, 1);
+    if (RaceScript::CompletedAllMissions) prefs.SetInt(SaveKeys::CompletedAllRaceMissions, 1);
     // The minimap's house marker goes to the saved house.
     if (hub)
         if (auto* minimap = hub->gameObject().GetComponent<CameraScript>())

@@ -8,6 +8,7 @@
 #include "core/SaveGameScript.h"
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
+#include "missions/RaceScript.h"
 #include "platform/ui/Button.h"
 #include "support/TempDir.h"
 
@@ -153,6 +154,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     hub().TotalXP = 77;
     CompleteMissions::CurrentMission = 2;
     CompleteMissions::CurrentMissionInt = 3;
+    RaceScript::CurrentMission = 6;  // every race won
+    RaceScript::CompletedAllMissions = true;
     Enter("BuyCar1");
     s.BuyCarYes->Press();
     Enter("House 3");
@@ -179,6 +182,8 @@ TEST_F(PropertyTest, ASaveInAHouseStoresTheRunAndTheNextStartIsThere) {
     EXPECT_EQ(p.GetInt("PlayerLevel"), 1);
     EXPECT_EQ(p.GetInt("CurrentMission"), 2);
     EXPECT_FLOAT_EQ(p.GetFloat("CurrentMissionInt"), 3);
+    EXPECT_EQ(p.GetInt("RaceMission"), 6);
+    EXPECT_EQ(p.GetInt("CompletedAllRaceMissions"), 1);
     EXPECT_EQ(p.GetInt("GunAmmo"), GunIK::PistolAmmo);
     EXPECT_EQ(p.GetInt("BM4Ammo"), 7);  // every weapon's pair is saved, not only the pistol's
     EXPECT_EQ(p.GetInt("BM4Clips"), 4);
