@@ -112,6 +112,27 @@ void BuildStunts(Scene& s, const CityInfo& city) {
     }
 }
 
+// Hints for a driver at the places taken on foot only: the house doors, the gun store's door, the
+// rifle and race missions markers. The garage says its own.
+void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
+    if (!city.layout) return;
+    const char* places[] = {"House 1",       "House 2", "House 3", "House 4", "House 5", "GunStoreEnter",
+                            "RifleMissionsPointred", "RaceMissionsPointred"};
+    SceneObject& group = Empty(s, "EnterTextHints", nullptr);
+    for (const char* name : places) {
+        const city::Anchor* a = FindAnchor(city, name);
+        if (!a) continue;
+        // A metre round the place's own volume: a car at its edge is told before it is in.
+        SceneObject& v = Volume(s, "EnterTextHint", &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        v.SetTag("ShowEnterText");
+    }
+    if (canvas) {
+        UIBuilder ui(s);
+        Text& t = HudLine(ui, *canvas, "EnterText", UIRect::At(UIAnchor::Center, {0, 60}, {800, 80}), 36, HudStyle::Gold);
+        t.text = kEnterTextHint;
+    }
+}
+
 void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player, Canvas* canvas) {
     const city::Anchor* enter = FindAnchor(city, "GunStoreEnter");
     const city::Anchor* marker = FindAnchor(city, "TargetEnter");
@@ -212,6 +233,7 @@ void BuildGarageEntrance(Scene& s, const CityInfo& city, SceneObject& player, Ca
 void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player) {
     Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
     BuildStunts(s, city);
+    BuildHints(s, city, canvas);
     BuildGunStore(s, hub, city, player, canvas);
     BuildGarageEntrance(s, city, player, canvas);
 }

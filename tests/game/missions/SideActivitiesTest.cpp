@@ -149,6 +149,30 @@ TEST_F(StuntTest, TheStuntVolumeCompletesOnlyARunningStuntMission) {
     }
 }
 
+TEST_F(StuntTest, ADrivenVehicleShowsTheScenesHintForOneAndAHalfSeconds) {
+    for (bool driven : {true, false}) {
+        SCOPED_TRACE(driven ? "driven" : "parked");
+        Statics::ResetAll();
+        Build({});
+        auto* hint = scene().CreateObject("EnterText").AddComponent<platform::Text>();
+        hint->SetEnabled(false);
+        SceneObject& volume = scene().CreateObject("EnterTextHint");
+        volume.SetTag("ShowEnterText");
+        volume.transform().SetPosition({0, 1, 2});
+        auto* box = volume.AddComponent<platform::BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize({4, 2, 1});
+        Vehicle("PlayerCar", driven);  // in the volume at about 0.5 s
+        Run(0.7f);
+        EXPECT_EQ(hint->enabled(), driven);
+        Run(1.0f);
+        EXPECT_EQ(hint->enabled(), driven) << "still within the 1.5 s";
+        Run(0.6f);
+        EXPECT_FALSE(hint->enabled());
+        EXPECT_EQ(GUIControls::TotalCoins, 0) << "a hint pays nothing";
+    }
+}
+
 // The range: the player on the firing line's marker, three targets in their stands, the lane's
 // box, the texts, a hub (off) for the coins.
 class RangeTest : public testing_support::GameSceneFixture {
