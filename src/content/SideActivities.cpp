@@ -1,5 +1,6 @@
 #include "content/SideActivities.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -179,13 +180,17 @@ void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject
         if (doors) doors->GunStoreCube = &cube;
     }
 
-    // Three stands against the back wall, facing the firing line; one shows at a time.
+    // Three stands against the back wall, one showing at a time. Each is turned to the marker:
+    // the outer ones stand well to the side, and a board seen at a slant is a sliver to aim at.
+    // Turned so, a board also slides straight across the shooter's view.
     Ref<SceneObject>* targets[] = {&range.Target1, &range.Target2, &range.Target3};
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
         const city::Anchor* a = FindAnchor(city, "Target" + n);
         if (!a) continue;
-        SceneObject& stand = Empty(s, "TargetStand" + n, &store, a->position, a->yaw);
+        const Vector3 to = marker->position - a->position;
+        const float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+        SceneObject& stand = Empty(s, "TargetStand" + n, &store, a->position, yaw);
         *targets[i - 1] = &TargetBoard(s, "Target" + n, stand);
     }
 
