@@ -29,6 +29,10 @@ void EnterTextScript::CreateSound() {
     scene().Destroy(copy, kHitSoundTime);
 }
 
+void EnterTextScript::OnDisable() {
+    if (StartEnterText) OnExitVehicle();
+}
+
 void EnterTextScript::Update() {
     if (!StartEnterText) return;
     EnterTextTimer -= platform::Time::deltaTime();

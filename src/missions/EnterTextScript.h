@@ -34,6 +34,8 @@ public:
     void CreateSound();
 
     void Update() override;
+    // Off (the player has left the vehicle): the hint goes with it, or nothing would hide it.
+    void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;
     // The race start marker "RacePointred": the race begins with this vehicle on the grid.
     void EnterRacePointred();

@@ -178,6 +178,24 @@ TEST_F(StuntTest, ADrivenVehicleShowsTheScenesHintForOneAndAHalfSeconds) {
     }
 }
 
+TEST_F(StuntTest, TheHintGoesWhenTheDriverGetsOut) {
+    Build({});
+    auto* hint = scene().CreateObject("EnterText").AddComponent<platform::Text>();
+    hint->SetEnabled(false);
+    SceneObject& volume = scene().CreateObject("EnterTextHint");
+    volume.SetTag("ShowEnterText");
+    auto* box = volume.AddComponent<platform::BoxCollider>();
+    box->SetIsTrigger(true);
+    auto& text = *Vehicle("PlayerCar", true).GetComponent<EnterTextScript>();
+    text.OnTriggerEnter(*box);
+    ASSERT_TRUE(hint->enabled());
+    text.SetEnabled(false);  // leaving a car switches its EnterTextScript off, and its clock with it
+    Run(2.0f);
+    EXPECT_FALSE(hint->enabled());
+    EXPECT_FALSE(text.StartEnterText);
+    EXPECT_FLOAT_EQ(text.EnterTextTimer, EnterTextScript::kHintTime);
+}
+
 // The side activities built from a city's places: the range's stands turned to the marker, a
 // driver's hint volume round every place taken on foot.
 class SideContentTest : public testing_support::GameSceneFixture {};
