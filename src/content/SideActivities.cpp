@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
 #include "content/city/CityLayout.h"
@@ -35,6 +36,8 @@ using namespace platform;
 namespace {
 
 constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+// Door posts: a person (0.56 m across) passes between two, the narrowest car (1.8 m) not.
+constexpr float kDoorPostSpacing = 1.0f, kDoorPostWidth = 0.2f, kDoorPostHeight = 0.9f, kDoorPostOffset = 0.6f;
 
 const city::Anchor* FindAnchor(const CityInfo& city, const std::string& name) {
     return city.layout ? city.layout->FindAnchor(name) : nullptr;
@@ -131,6 +134,32 @@ void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
         UIBuilder ui(s);
         Text& t = HudLine(ui, *canvas, "EnterText", UIRect::At(UIAnchor::Center, {0, 60}, {800, 80}), 36, HudStyle::Gold);
         t.text = kEnterTextHint;
+    }
+}
+
+// Posts across the doors of the gun store and the garage, a step outside: both are walked
+// into (their door volumes take the player in), and a car driven at the door would otherwise
+// roll on into the shop or the hall. The gaps pass a person, not a car.
+void BuildDoorPosts(Scene& s, const CityInfo& city) {
+    if (!city.layout) return;
+    static auto paint = Mat("DoorPost", Color(0.95f, 0.78f, 0.1f));
+    SceneObject& group = Empty(s, "DoorPosts", nullptr);
+    for (const city::Building& b : city.layout->buildings) {
+        if (!b.hollow || (b.name != "GunStore" && b.name != "Garage")) continue;
+        // The door is in the middle of the south wall.
+        const float cx = (b.min.x + b.max.x) * 0.5f, z = b.min.z - kDoorPostOffset;
+        const int n = static_cast<int>(std::ceil(b.doorWidth / kDoorPostSpacing)) - 1;
+        const float step = b.doorWidth / static_cast<float>(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            const float x = cx - b.doorWidth * 0.5f + step * static_cast<float>(i);
+            const float y = city.layout->SurfaceHeight(x, z);
+            SceneObject& post = Primitives::CreateObject(s, PrimitiveType::Cylinder, "DoorPost", paint, &group.transform());
+            post.SetLayer(layers::StaticObstacle);
+            post.transform().SetPosition({x, y + kDoorPostHeight * 0.5f, z});
+            post.transform().SetLocalScale({kDoorPostWidth, kDoorPostHeight * 0.5f, kDoorPostWidth});
+            auto* box = post.AddComponent<BoxCollider>();
+            box->SetSize({1, 2, 1});
+        }
     }
 }
 
@@ -239,6 +268,7 @@ void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, Scene
     Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
     BuildStunts(s, city);
     BuildHints(s, city, canvas);
+    BuildDoorPosts(s, city);
     BuildGunStore(s, hub, city, player, canvas);
     BuildGarageEntrance(s, city, player, canvas);
 }

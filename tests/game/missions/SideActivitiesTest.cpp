@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -200,7 +201,7 @@ TEST_F(StuntTest, TheHintGoesWhenTheDriverGetsOut) {
 // driver's hint volume round every place taken on foot.
 class SideContentTest : public testing_support::GameSceneFixture {};
 
-TEST_F(SideContentTest, RangeStandsFaceTheMarkerAndHintVolumesCoverTheOnFootPlaces) {
+TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesPostsBarTheDoorToCars) {
     auto layout = std::make_shared<content::city::CityLayout>();
     auto add = [&](const std::string& name, Vector3 p, Vector3 size = {}, float yaw = 0) {
         content::city::Anchor a;
@@ -217,6 +218,13 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerAndHintVolumesCoverTheOnFootPlac
     for (int i = 0; i < 3; ++i) add("Target" + std::to_string(i + 1), {358.0f + 12 * i, 4, 1}, {}, 180);
     const char* onFoot[] = {"House 1", "House 5", "RifleMissionsPointred", "RaceMissionsPointred"};
     for (int i = 0; i < 4; ++i) add(onFoot[i], {-100.0f + 50 * i, 1, 192}, {3, 3, 3});
+    content::city::Building store;
+    store.min = {340, 4, -44};
+    store.max = {400, 12, 4};
+    store.hollow = true;
+    store.doorWidth = 5;
+    store.name = "GunStore";
+    layout->buildings.push_back(store);
     content::CityInfo city;
     city.layout = layout;
     Load([&city](platform::Scene& s) {
@@ -252,6 +260,25 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerAndHintVolumesCoverTheOnFootPlac
             if (box->bounds().Contains(p + Vector3(0, 1, 0))) ++covering;
         }
         EXPECT_EQ(covering, 1);
+    }
+    // Across the store's door (x 367.5 to 372.5), between its volume and the wall: every gap
+    // passes a person (0.56 m) and none a car (1.8 m).
+    SceneObject* posts = scene.Find("DoorPosts");
+    ASSERT_NE(posts, nullptr);
+    std::vector<float> edges = {367.5f};
+    for (int i = 0; i < posts->transform().childCount(); ++i) {
+        const platform::Bounds b = posts->transform().GetChild(i)->gameObject().GetComponent<platform::BoxCollider>()->bounds();
+        EXPECT_GT(b.min().z, -46.0f) << "the door's volume comes first";
+        EXPECT_LT(b.max().z, -44.0f);
+        edges.push_back(b.min().x);
+        edges.push_back(b.max().x);
+    }
+    edges.push_back(372.5f);
+    std::sort(edges.begin(), edges.end());
+    ASSERT_GE(edges.size(), 4u);
+    for (size_t i = 0; i + 1 < edges.size(); i += 2) {
+        EXPECT_GT(edges[i + 1] - edges[i], 0.56f);
+        EXPECT_LT(edges[i + 1] - edges[i], 1.8f);
     }
 }
 
