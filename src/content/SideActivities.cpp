@@ -12,6 +12,7 @@
 #include "core/HubLookup.h"
 #include "core/SaveGameScript.h"
 #include "missions/CompleteMissions.h"
+#include "missions/EnterTextScript.h"
 #include "missions/GarageScript.h"
 #include "missions/GunStoreScript.h"
 #include "missions/StuntScript.h"
@@ -127,7 +128,7 @@ void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
         const city::Anchor* a = FindAnchor(city, name);
         if (!a) continue;
         // Under the place's own object where there is one: a marker hidden (all races won, a
-        // story mission running) takes its hint with it.
+        // story mission running) takes its hint with it; one closed (its volume off) shuts it.
         SceneObject* place = s.Find(name);
         const Vector3 scale = place ? place->transform().lossyScale() : Vector3(1, 1, 1);
         if (scale.x == 0 || scale.y == 0 || scale.z == 0) place = nullptr;
@@ -135,6 +136,7 @@ void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
         SceneObject& v = Volume(s, "EnterTextHint", place ? place : &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
         if (place) v.transform().SetLocalScale({1 / scale.x, 1 / scale.y, 1 / scale.z});
         v.SetTag("ShowEnterText");
+        v.AddComponent<EnterTextVolume>()->Place = place ? place->GetComponent<Collider>() : nullptr;
     }
     if (canvas) {
         UIBuilder ui(s);

@@ -97,3 +97,10 @@ void EnterTextScript::EnterStoryMarker(const std::string& volume) {
     if (!own) own = gameObject().GetComponentInChildren<platform::Collider>();
     if (own) story->OnEnter(*own);
 }
+
+void EnterTextVolume::LateUpdate() {
+    auto* own = GetComponent<platform::Collider>();
+    if (!own) return;
+    const bool open = !Place || (Place->enabled() && Place->gameObject().activeInHierarchy());
+    if (own->enabled() != open) own->SetEnabled(open);
+}

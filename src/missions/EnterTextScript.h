@@ -46,3 +46,13 @@ private:
     void EnterStuntVolume(const std::string& volume);
     void EnterStoryMarker(const std::string& volume);
 };
+
+// On a hint volume ("ShowEnterText"): its trigger is on only while the place it stands at is
+// open, that is while the place's own volume is on. A closed marker (its race taken, say) must
+// not tell a passing driver to get out.
+class EnterTextVolume : public platform::Behaviour {
+public:
+    platform::Ref<platform::Collider> Place;  // the place's own volume; none: always open
+
+    void LateUpdate() override;
+};

@@ -236,6 +236,7 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesP
         SceneObject& rifle = s.CreateObject("RifleMissionsPointred");
         rifle.transform().SetPosition({0, 1, 192});
         rifle.transform().SetLocalScale({3, 1.5f, 3});
+        rifle.AddComponent<platform::BoxCollider>()->SetIsTrigger(true);
         content::BuildSideActivities(s, hub, city, s.CreateObject("Player"));
         content::BuildDriverHints(s, hub, city);
     });
@@ -267,8 +268,19 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesP
         }
         EXPECT_EQ(covering, 1);
     }
+    // The marker closed (its volume off while its activity runs): its hint shuts with it, and
+    // opens again with it.
+    SceneObject* rifle = scene.Find("RifleMissionsPointred");
+    auto* rifleHint = rifle->transform().GetChild(0)->gameObject().GetComponent<platform::BoxCollider>();
+    ASSERT_NE(rifleHint, nullptr);
+    rifle->GetComponent<platform::BoxCollider>()->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(rifleHint->enabled());
+    rifle->GetComponent<platform::BoxCollider>()->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(rifleHint->enabled());
     // The marker hidden (a story mission runs, say): its hint goes with it.
-    scene.Find("RifleMissionsPointred")->SetActive(false);
+    rifle->SetActive(false);
     int live = 0;
     for (SceneObject* h : hints) live += h->activeInHierarchy() ? 1 : 0;
     EXPECT_EQ(live, static_cast<int>(places.size()) - 1);
