@@ -24,6 +24,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/VehicleController.h"
@@ -241,7 +242,17 @@ void RaceScript::OnEnter(SceneObject& who) {
         MissionsTimer = kMissionTime;
         ShowText(MissionsText.get(), true);
     }
-    if (level > 9 && Pointred) ShowObject(&Pointred->gameObject(), false);
+    if (level > 9 && Pointred) {
+        // The story controller rests while its marker is away: a hint it was timing would
+        // stay on screen through the race.
+        if (Pointred->StartCountdown) {
+            ShowText(Pointred->GameText.get(), false);
+            if (Pointred->GameTextBack) Pointred->GameTextBack->SetEnabled(false);
+            Pointred->StartCountdown = false;
+            Pointred->TextCountdown = 4;
+        }
+        ShowObject(&Pointred->gameObject(), false);
+    }
     // 4.
     ShowObject(Buildings.get(), false);
 }

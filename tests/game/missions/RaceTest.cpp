@@ -7,6 +7,7 @@
 #include "content/RaceContent.h"
 #include "content/templates/Car.h"
 #include "core/SaveKeys.h"
+#include "missions/CompleteMissions.h"
 #include "missions/CurrentWaypoint.h"
 #include "missions/EnterTextScript.h"
 #include "missions/RaceScript.h"
@@ -375,6 +376,43 @@ TEST_F(RaceMissionTest, MissionOneRaceThreeOpponentsRewardAndNoPayForAReplay) {
     EXPECT_FALSE(GUIControls::VehicleControlling);
     Frames(2);
     EXPECT_EQ(track().SpawnedCars->transform().childCount(), 0);
+}
+
+// The start marker shows for the car the mission asks for: in races 1 and 3 only the mission's
+// own car, in races 2, 4 and 5 any car; on foot never.
+TEST_F(RaceMissionTest, TheStartMarkerShowsOnlyForTheAskedCar) {
+    for (int mission : {1, 4}) {
+        SCOPED_TRACE(mission);
+        Statics::ResetAll();
+        prefs().OpenInMemory();
+        StartAtLevel10(mission);
+        TakeMission();
+        SceneObject* other = platform::Instantiate(content::templates::kCarPrefab,
+                                                   marker().Race1CarPos->transform().position() + Vector3(8, 0, 0),
+                                                   platform::Quaternion::identity(), nullptr, &scene());
+        Drive(other);
+        EXPECT_EQ(StartMarkerOn(), mission == 4) << "another car";
+        hub().LeaveCarAt(nullptr);
+        Frames(1);
+        EXPECT_FALSE(StartMarkerOn()) << "on foot";
+        if (mission == 1) {
+            Drive(marker().SpawnedCar1.get());
+            EXPECT_TRUE(StartMarkerOn()) << "the mission's car";
+        }
+    }
+}
+
+// Taking a race puts the story controller away with its marker: the first start's hint it was
+// timing goes with it instead of staying on screen through the race.
+TEST_F(RaceMissionTest, TakingARaceSoonAfterTheFirstStartClearsTheStoryHint) {
+    prefs().SetInt(SaveKeys::CurrentRifleMission, 2);
+    StartAtLevel10(1);
+    CompleteMissions* story = CompleteMissions::Find();
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(story->GameText->enabled());
+    TakeMission();
+    EXPECT_FALSE(story->GameText->enabled());
+    EXPECT_FALSE(story->GameTextBack->enabled());
 }
 
 TEST_F(RaceMissionTest, ThreeOpponentsFirstLoseTheRace) {
