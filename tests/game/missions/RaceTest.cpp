@@ -11,6 +11,7 @@
 #include "missions/CurrentWaypoint.h"
 #include "missions/EnterTextScript.h"
 #include "missions/RaceScript.h"
+#include "missions/RifleMissions.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -300,6 +301,7 @@ protected:
         hub().DriveCar();
         Frames(1);
     }
+    SceneObject* rifleMarker() { return RifleMissions::Find()->Pointred.get(); }
     bool StartMarkerOn() {
         auto* c = track().RacePointred->GetComponent<platform::Collider>();
         return c && c->enabled();
@@ -374,6 +376,7 @@ TEST_F(RaceMissionTest, MissionOneRaceThreeOpponentsRewardAndNoPayForAReplay) {
     EXPECT_FALSE(RaceScript::InRace);
     EXPECT_FALSE(RaceScript::CompletingRaceMissions);
     EXPECT_FALSE(GUIControls::VehicleControlling);
+    EXPECT_TRUE(rifleMarker()->activeSelf());  // the other activities open again
     Frames(2);
     EXPECT_EQ(track().SpawnedCars->transform().childCount(), 0);
 }
@@ -417,7 +420,9 @@ TEST_F(RaceMissionTest, TakingARaceSoonAfterTheFirstStartClearsTheStoryHint) {
 
 TEST_F(RaceMissionTest, ThreeOpponentsFirstLoseTheRace) {
     StartAtLevel10(4);
+    ASSERT_TRUE(rifleMarker()->activeSelf());
     TakeMission();
+    EXPECT_FALSE(rifleMarker()->activeSelf());
     SceneObject* car = platform::Instantiate(content::templates::kCarPrefab, marker().Race1CarPos->transform().position(),
                                              platform::Quaternion::identity(), nullptr, &scene());
     Drive(car);
@@ -430,11 +435,14 @@ TEST_F(RaceMissionTest, ThreeOpponentsFirstLoseTheRace) {
     Frames(1);
     EXPECT_TRUE(hub().RaceOver->activeSelf());
     EXPECT_FALSE(track().Race);
+    // The rifle missions' marker waited while the race mission was on; lost, it is back.
+    EXPECT_TRUE(rifleMarker()->activeSelf());
     hub().RaceOverX->Press();
     Frames(2);
     EXPECT_EQ(GUIControls::TotalCoins, coins);
     EXPECT_EQ(RaceScript::CurrentMission, 4);
     EXPECT_FALSE(RaceScript::InRace);
+    EXPECT_TRUE(rifleMarker()->activeSelf());
 }
 
 TEST_F(RaceMissionTest, SpeedChallengePaysAt140Mph) {
@@ -507,4 +515,5 @@ TEST_F(RaceMissionTest, TheClockRunningOutEndsTheMissionAndPutsTheMarkerBack) {
     EXPECT_FALSE(marker().SpawnedCar1);  // its car goes after a second
     EXPECT_TRUE(look->enabled());
     EXPECT_EQ(RaceScript::CurrentMission, 1);
+    EXPECT_TRUE(rifleMarker()->activeSelf());
 }
