@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
@@ -35,7 +36,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+using kit::Empty;
+using kit::Volume;
+using kit::kIgnoreRaycast;
 // Door posts: a person (0.56 m across) passes between two, the narrowest car (1.8 m) not.
 constexpr float kDoorPostSpacing = 1.0f, kDoorPostWidth = 0.2f, kDoorPostHeight = 0.9f, kDoorPostOffset = 0.6f;
 
@@ -43,22 +46,6 @@ const city::Anchor* FindAnchor(const CityInfo& city, const std::string& name) {
     return city.layout ? city.layout->FindAnchor(name) : nullptr;
 }
 
-SceneObject& Empty(Scene& s, const std::string& name, SceneObject* parent, Vector3 p = {}, float yaw = 0) {
-    SceneObject& o = s.CreateObject(name, parent ? &parent->transform() : nullptr);
-    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
-    return o;
-}
-
-// A trigger box standing on `foot`.
-SceneObject& Volume(Scene& s, const std::string& name, SceneObject* parent, Vector3 foot, Vector3 size, float yaw = 0) {
-    SceneObject& o = Empty(s, name, parent, foot, yaw);
-    o.SetLayer(kIgnoreRaycast);
-    auto* box = o.AddComponent<BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(size);
-    box->SetCenter({0, size.y * 0.5f, 0});
-    return o;
-}
 
 std::shared_ptr<Material> Mat(const std::string& name, Color c, bool glow = false) {
     auto m = std::make_shared<Material>(glow ? "Transparent/" + name : name, c);
@@ -126,8 +113,14 @@ void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
     for (const char* name : places) {
         const city::Anchor* a = FindAnchor(city, name);
         if (!a) continue;
+        // Under the place's own object where there is one: a marker hidden (all races won, a
+        // story mission running) takes its hint with it.
+        SceneObject* place = s.Find(name);
+        const Vector3 scale = place ? place->transform().lossyScale() : Vector3(1, 1, 1);
+        if (scale.x == 0 || scale.y == 0 || scale.z == 0) place = nullptr;
         // A metre round the place's own volume: a car at its edge is told before it is in.
-        SceneObject& v = Volume(s, "EnterTextHint", &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        SceneObject& v = Volume(s, "EnterTextHint", place ? place : &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        if (place) v.transform().SetLocalScale({1 / scale.x, 1 / scale.y, 1 / scale.z});
         v.SetTag("ShowEnterText");
     }
     if (canvas) {
@@ -267,10 +260,13 @@ void BuildGarageEntrance(Scene& s, const CityInfo& city, SceneObject& player, Ca
 void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player) {
     Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
     BuildStunts(s, city);
-    BuildHints(s, city, canvas);
-    BuildDoorPosts(s, city);
     BuildGunStore(s, hub, city, player, canvas);
+    BuildDoorPosts(s, city);
     BuildGarageEntrance(s, city, player, canvas);
+}
+
+void BuildDriverHints(Scene& s, GUIControls& hub, const CityInfo& city) {
+    BuildHints(s, city, HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0)));
 }
 
 }  // namespace content
