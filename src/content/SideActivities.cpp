@@ -1,8 +1,10 @@
 #include "content/SideActivities.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
 #include "content/city/CityLayout.h"
@@ -34,6 +36,8 @@ using namespace platform;
 namespace {
 
 constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+// Door posts: a person (0.56 m across) passes between two, the narrowest car (1.8 m) not.
+constexpr float kDoorPostSpacing = 1.0f, kDoorPostWidth = 0.2f, kDoorPostHeight = 0.9f, kDoorPostOffset = 0.6f;
 
 const city::Anchor* FindAnchor(const CityInfo& city, const std::string& name) {
     return city.layout ? city.layout->FindAnchor(name) : nullptr;
@@ -112,6 +116,53 @@ void BuildStunts(Scene& s, const CityInfo& city) {
     }
 }
 
+// Hints for a driver at the places taken on foot only: the house doors, the gun store's door, the
+// rifle and race missions markers. The garage says its own.
+void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
+    if (!city.layout) return;
+    const char* places[] = {"House 1",       "House 2", "House 3", "House 4", "House 5", "GunStoreEnter",
+                            "RifleMissionsPointred", "RaceMissionsPointred"};
+    SceneObject& group = Empty(s, "EnterTextHints", nullptr);
+    for (const char* name : places) {
+        const city::Anchor* a = FindAnchor(city, name);
+        if (!a) continue;
+        // A metre round the place's own volume: a car at its edge is told before it is in.
+        SceneObject& v = Volume(s, "EnterTextHint", &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        v.SetTag("ShowEnterText");
+    }
+    if (canvas) {
+        UIBuilder ui(s);
+        Text& t = HudLine(ui, *canvas, "EnterText", UIRect::At(UIAnchor::Center, {0, 60}, {800, 80}), 36, HudStyle::Gold);
+        t.text = kEnterTextHint;
+    }
+}
+
+// Posts across the doors of the gun store and the garage, a step outside: both are walked
+// into (their door volumes take the player in), and a car driven at the door would otherwise
+// roll on into the shop or the hall. The gaps pass a person, not a car.
+void BuildDoorPosts(Scene& s, const CityInfo& city) {
+    if (!city.layout) return;
+    static auto paint = Mat("DoorPost", Color(0.95f, 0.78f, 0.1f));
+    SceneObject& group = Empty(s, "DoorPosts", nullptr);
+    for (const city::Building& b : city.layout->buildings) {
+        if (!b.hollow || (b.name != "GunStore" && b.name != "Garage")) continue;
+        // The door is in the middle of the south wall.
+        const float cx = (b.min.x + b.max.x) * 0.5f, z = b.min.z - kDoorPostOffset;
+        const int n = static_cast<int>(std::ceil(b.doorWidth / kDoorPostSpacing)) - 1;
+        const float step = b.doorWidth / static_cast<float>(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            const float x = cx - b.doorWidth * 0.5f + step * static_cast<float>(i);
+            const float y = city.layout->SurfaceHeight(x, z);
+            SceneObject& post = Primitives::CreateObject(s, PrimitiveType::Cylinder, "DoorPost", paint, &group.transform());
+            post.SetLayer(layers::StaticObstacle);
+            post.transform().SetPosition({x, y + kDoorPostHeight * 0.5f, z});
+            post.transform().SetLocalScale({kDoorPostWidth, kDoorPostHeight * 0.5f, kDoorPostWidth});
+            auto* box = post.AddComponent<BoxCollider>();
+            box->SetSize({1, 2, 1});
+        }
+    }
+}
+
 void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player, Canvas* canvas) {
     const city::Anchor* enter = FindAnchor(city, "GunStoreEnter");
     const city::Anchor* marker = FindAnchor(city, "TargetEnter");
@@ -158,13 +209,17 @@ void BuildGunStore(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject
         if (doors) doors->GunStoreCube = &cube;
     }
 
-    // Three stands against the back wall, facing the firing line; one shows at a time.
+    // Three stands against the back wall, one showing at a time. Each is turned to the marker:
+    // the outer ones stand well to the side, and a board seen at a slant is a sliver to aim at.
+    // Turned so, a board also slides straight across the shooter's view.
     Ref<SceneObject>* targets[] = {&range.Target1, &range.Target2, &range.Target3};
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
         const city::Anchor* a = FindAnchor(city, "Target" + n);
         if (!a) continue;
-        SceneObject& stand = Empty(s, "TargetStand" + n, &store, a->position, a->yaw);
+        const Vector3 to = marker->position - a->position;
+        const float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+        SceneObject& stand = Empty(s, "TargetStand" + n, &store, a->position, yaw);
         *targets[i - 1] = &TargetBoard(s, "Target" + n, stand);
     }
 
@@ -212,6 +267,8 @@ void BuildGarageEntrance(Scene& s, const CityInfo& city, SceneObject& player, Ca
 void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player) {
     Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
     BuildStunts(s, city);
+    BuildHints(s, city, canvas);
+    BuildDoorPosts(s, city);
     BuildGunStore(s, hub, city, player, canvas);
     BuildGarageEntrance(s, city, player, canvas);
 }

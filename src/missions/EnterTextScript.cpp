@@ -29,6 +29,10 @@ void EnterTextScript::CreateSound() {
     scene().Destroy(copy, kHitSoundTime);
 }
 
+void EnterTextScript::OnDisable() {
+    if (StartEnterText) OnExitVehicle();
+}
+
 void EnterTextScript::Update() {
     if (!StartEnterText) return;
     EnterTextTimer -= platform::Time::deltaTime();
@@ -67,6 +71,9 @@ void EnterTextScript::EnterRacePointred() {
 
 void EnterTextScript::EnterHintVolume(const platform::SceneObject& volume) {
     if (!volume.CompareTag("ShowEnterText")) return;
+    // The vehicle templates are built without the HUD: the hint is the scene's one.
+    if (!EnterText)
+        if (platform::SceneObject* o = scene().Find("EnterText")) EnterText = o->GetComponent<platform::Text>();
     if (EnterText) EnterText->SetEnabled(true);
     StartEnterText = true;
     EnterTextTimer = kHintTime;

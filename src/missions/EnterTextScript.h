@@ -18,7 +18,8 @@ class CompleteMissions;
 // drives it; the volumes reach it even when it is off, so each branch checks that first.
 class EnterTextScript : public platform::Behaviour {
 public:
-    platform::Ref<platform::Text> EnterText;  // the hint of volumes tagged "ShowEnterText"
+    // The hint of volumes tagged "ShowEnterText"; the scene's "EnterText" when unset.
+    platform::Ref<platform::Text> EnterText;
     bool StartEnterText = false;
     float EnterTextTimer = 1.5f;  // seconds the hint still shows
     platform::Ref<CompleteMissions> Pointred;  // the story controller; found when unset
@@ -33,6 +34,8 @@ public:
     void CreateSound();
 
     void Update() override;
+    // Off (the player has left the vehicle): the hint goes with it, or nothing would hide it.
+    void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;
     // The race start marker "RacePointred": the race begins with this vehicle on the grid.
     void EnterRacePointred();

@@ -826,7 +826,12 @@ NPCScript* MotorScript::RiderScript() const {
     return NPC ? NPC->GetComponent<NPCScript>() : nullptr;
 }
 
-// A light knock: the landing after a jump, a touch of the kerb.
+// A light knock: the landing after a jump, a touch of the kerb. The bike's EnterTextScript makes
+// it; a bike built without one knocks with its own light hit sound.
 void MotorScript::PlayThud() {
+    if (EnterText) {
+        EnterText->CreateSound();
+        return;
+    }
     if (HitSounds[0] && MotorAudio) MotorAudio->PlayOneShot(HitSounds[0], 0.5f);
 }

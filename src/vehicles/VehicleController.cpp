@@ -7,7 +7,9 @@
 #include "combat/CharacterWeapon.h"
 #include "core/GUIControls.h"
 #include "platform/audio/AudioSource.h"
+#include "missions/EnterTextScript.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/Scene.h"
@@ -60,6 +62,15 @@ void VehicleController::OnDisable() {
     for (auto& w : Wheels)
         if (w) w->SetMotorTorque(0);
     throttle = 0;
+}
+
+void VehicleController::OnCollisionEnter(const platform::Collision& c) {
+    // Contacts reach the car parked too; only the driven car knocks.
+    if (!enabled()) return;
+    float closing = c.relativeVelocity.magnitude();
+    if (c.contactCount() > 0) closing = std::fabs(Vector3::Dot(c.relativeVelocity, c.GetContact(0).normal));
+    if (closing < kHitSoundSpeed) return;
+    if (auto* text = GetComponentInParent<EnterTextScript>()) text->CreateSound();
 }
 
 void VehicleController::ReadInput() {

@@ -83,6 +83,10 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    // A knock harder than a touch makes the car's hit sound (its EnterTextScript), while driven.
+    void OnCollisionEnter(const platform::Collision& c) override;
+
+    static constexpr float kHitSoundSpeed = 1.5f;  // m/s closing speed along the contact
 
 private:
     void ReadInput();

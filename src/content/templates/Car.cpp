@@ -253,7 +253,9 @@ SceneObject& BuildCarOfShape(platform::Scene& s, const CarShape& c, const CarLoo
 
     car.AddComponent<CarScript>();
     AddCarBodyEffects(car);  // flames, burnt look, crash sound, the body's settings
-    car.AddComponent<EnterTextScript>()->SetEnabled(false);
+    auto* enterText = car.AddComponent<EnterTextScript>();
+    enterText->HitObject = kVehicleHitPrefab;
+    enterText->SetEnabled(false);
     controller->SetEnabled(false);
     return car;
 }

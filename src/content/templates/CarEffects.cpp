@@ -165,10 +165,29 @@ SceneObject& BuildSpray(platform::Scene& s, const char* name, Color colour, floa
     return o;
 }
 
+// The knock of a driven vehicle against something: a short low thud. Off as a template; the
+// copy plays as it is switched on.
+SceneObject& BuildVehicleHit(platform::Scene& s) {
+    static const platform::AudioClipPtr thud =
+        AudioSynth::Mix(*AudioSynth::Burst(0.35f, 0.002f, 0.12f, AudioSynth::NoiseColour::Brown, 0.9f, 23),
+                        *AudioSynth::Envelope(*AudioSynth::Tone(70, 0.25f, AudioSynth::Wave::Sine, 0.7f), 0.002f, 0.2f))
+            ->Renamed("VehicleHit");
+    SceneObject& o = s.CreateObject(kVehicleHitPrefab);
+    auto* a = o.AddComponent<platform::AudioSource>();
+    a->SetClip(thud);
+    a->SetPlayOnAwake(true);
+    a->SetSpatialBlend(1);
+    a->SetMinDistance(3);
+    a->SetMaxDistance(50);
+    o.SetActive(false);
+    return o;
+}
+
 }  // namespace
 
 void RegisterCarEffects() {
     if (!platform::Prefab::Exists("Bomb")) platform::Prefab::Register("Bomb", BuildBomb);
+    if (!platform::Prefab::Exists(kVehicleHitPrefab)) platform::Prefab::Register(kVehicleHitPrefab, BuildVehicleHit);
     if (!platform::Prefab::Exists("OceanHit"))
         platform::Prefab::Register("OceanHit", [](platform::Scene& s) -> SceneObject& {
             return BuildSpray(s, "OceanHit", Color(0.92f, 0.96f, 1.0f, 0.8f), 0.5f);

@@ -7,6 +7,7 @@
 
 #include "content/GameLayers.h"
 #include "content/city/MeshBatch.h"
+#include "content/templates/CarEffects.h"
 #include "content/templates/VehicleParts.h"
 #include "missions/EnterTextScript.h"
 #include "platform/audio/AudioSource.h"
@@ -261,7 +262,9 @@ SceneObject& BuildMotorbike(platform::Scene& s) {
     m->HitSounds = look.hits;
     m->Materials = look.paints;
     m->ExplosionMaterial = look.burnt;
+    RegisterCarEffects();
     auto* text = bike.AddComponent<EnterTextScript>();
+    text->HitObject = kVehicleHitPrefab;
     text->SetEnabled(false);
     m->EnterText = text;
     return bike;

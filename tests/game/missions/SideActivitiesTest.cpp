@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/SideActivities.h"
+#include "content/city/City.h"
+#include "content/city/CityLayout.h"
 #include "core/GUIControls.h"
 #include "missions/CompleteMissions.h"
 #include "missions/EnterTextScript.h"
@@ -146,6 +152,133 @@ TEST_F(StuntTest, TheStuntVolumeCompletesOnlyARunningStuntMission) {
         text.OnTriggerEnter(*box);
         EXPECT_EQ(CompleteMissions::CurrentMission, c.completed) << c.running << c.kind << c.enabled;
         EXPECT_EQ(CompleteMissions::MissionsCompleting, c.running && !c.completed);
+    }
+}
+
+TEST_F(StuntTest, ADrivenVehicleShowsTheScenesHintForOneAndAHalfSeconds) {
+    for (bool driven : {true, false}) {
+        SCOPED_TRACE(driven ? "driven" : "parked");
+        Statics::ResetAll();
+        Build({});
+        auto* hint = scene().CreateObject("EnterText").AddComponent<platform::Text>();
+        hint->SetEnabled(false);
+        SceneObject& volume = scene().CreateObject("EnterTextHint");
+        volume.SetTag("ShowEnterText");
+        volume.transform().SetPosition({0, 1, 2});
+        auto* box = volume.AddComponent<platform::BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize({4, 2, 1});
+        Vehicle("PlayerCar", driven);  // its nose in the volume at about 0.13 s
+        Run(0.3f);
+        EXPECT_EQ(hint->enabled(), driven);
+        Run(1.0f);
+        EXPECT_EQ(hint->enabled(), driven) << "still within the 1.5 s";
+        Run(0.5f);
+        EXPECT_FALSE(hint->enabled());
+        EXPECT_EQ(GUIControls::TotalCoins, 0) << "a hint pays nothing";
+    }
+}
+
+TEST_F(StuntTest, TheHintGoesWhenTheDriverGetsOut) {
+    Build({});
+    auto* hint = scene().CreateObject("EnterText").AddComponent<platform::Text>();
+    hint->SetEnabled(false);
+    SceneObject& volume = scene().CreateObject("EnterTextHint");
+    volume.SetTag("ShowEnterText");
+    auto* box = volume.AddComponent<platform::BoxCollider>();
+    box->SetIsTrigger(true);
+    auto& text = *Vehicle("PlayerCar", true).GetComponent<EnterTextScript>();
+    text.OnTriggerEnter(*box);
+    ASSERT_TRUE(hint->enabled());
+    text.SetEnabled(false);  // leaving a car switches its EnterTextScript off, and its clock with it
+    Run(2.0f);
+    EXPECT_FALSE(hint->enabled());
+    EXPECT_FALSE(text.StartEnterText);
+    EXPECT_FLOAT_EQ(text.EnterTextTimer, EnterTextScript::kHintTime);
+}
+
+// The side activities built from a city's places: the range's stands turned to the marker, a
+// driver's hint volume round every place taken on foot.
+class SideContentTest : public testing_support::GameSceneFixture {};
+
+TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesPostsBarTheDoorToCars) {
+    auto layout = std::make_shared<content::city::CityLayout>();
+    auto add = [&](const std::string& name, Vector3 p, Vector3 size = {}, float yaw = 0) {
+        content::city::Anchor a;
+        a.name = name;
+        a.group = "Test";
+        a.position = p;
+        a.size = size;
+        a.yaw = yaw;
+        layout->anchors.push_back(a);
+    };
+    const Vector3 marker(370, 4, -8);
+    add("GunStoreEnter", {370, 4, -47}, {5, 3, 2});
+    add("TargetEnter", marker, {2, 3, 2});
+    for (int i = 0; i < 3; ++i) add("Target" + std::to_string(i + 1), {358.0f + 12 * i, 4, 1}, {}, 180);
+    const char* onFoot[] = {"House 1", "House 5", "RifleMissionsPointred", "RaceMissionsPointred"};
+    for (int i = 0; i < 4; ++i) add(onFoot[i], {-100.0f + 50 * i, 1, 192}, {3, 3, 3});
+    content::city::Building store;
+    store.min = {340, 4, -44};
+    store.max = {400, 12, 4};
+    store.hollow = true;
+    store.doorWidth = 5;
+    store.name = "GunStore";
+    layout->buildings.push_back(store);
+    content::CityInfo city;
+    city.layout = layout;
+    Load([&city](platform::Scene& s) {
+        platform::Scene::BuildScope build(s);
+        auto& hub = *s.CreateObject("GUI").AddComponent<GUIControls>();
+        hub.SetEnabled(false);
+        content::BuildSideActivities(s, hub, city, s.CreateObject("Player"));
+    });
+    platform::Scene& scene = this->scene();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        SceneObject* stand = scene.Find("TargetStand" + std::to_string(i));
+        ASSERT_NE(stand, nullptr);
+        Vector3 to = marker - stand->transform().position();
+        to.y = 0;
+        EXPECT_GT(Vector3::Dot(stand->transform().forward(), to.normalized()), 0.999f) << "the board faces the shooter";
+    }
+    std::vector<Vector3> places = {{370, 4, -47}};
+    for (int i = 0; i < 4; ++i) places.push_back({-100.0f + 50 * i, 1, 192});
+    std::vector<SceneObject*> hints;
+    SceneObject* group = scene.Find("EnterTextHints");
+    ASSERT_NE(group, nullptr);
+    for (int i = 0; i < group->transform().childCount(); ++i) hints.push_back(&group->transform().GetChild(i)->gameObject());
+    ASSERT_EQ(hints.size(), places.size());
+    for (const Vector3& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        int covering = 0;
+        for (SceneObject* h : hints) {
+            auto* box = h->GetComponent<platform::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger());
+            EXPECT_TRUE(h->CompareTag("ShowEnterText"));
+            if (box->bounds().Contains(p + Vector3(0, 1, 0))) ++covering;
+        }
+        EXPECT_EQ(covering, 1);
+    }
+    // Across the store's door (x 367.5 to 372.5), between its volume and the wall: every gap
+    // passes a person (0.56 m) and none a car (1.8 m).
+    SceneObject* posts = scene.Find("DoorPosts");
+    ASSERT_NE(posts, nullptr);
+    std::vector<float> edges = {367.5f};
+    for (int i = 0; i < posts->transform().childCount(); ++i) {
+        const platform::Bounds b = posts->transform().GetChild(i)->gameObject().GetComponent<platform::BoxCollider>()->bounds();
+        EXPECT_GT(b.min().z, -46.0f) << "the door's volume comes first";
+        EXPECT_LT(b.max().z, -44.0f);
+        edges.push_back(b.min().x);
+        edges.push_back(b.max().x);
+    }
+    edges.push_back(372.5f);
+    std::sort(edges.begin(), edges.end());
+    ASSERT_GE(edges.size(), 4u);
+    for (size_t i = 0; i + 1 < edges.size(); i += 2) {
+        EXPECT_GT(edges[i + 1] - edges[i], 0.56f);
+        EXPECT_LT(edges[i + 1] - edges[i], 1.8f);
     }
 }
 

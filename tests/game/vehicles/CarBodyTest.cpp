@@ -21,7 +21,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "support/GameSceneFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "vehicles/CarScript.h"
+#include "vehicles/VehicleController.h"
 #include "world/CarSpawnScript.h"
 #include "world/SeekSteer.h"
 #include "world/SetWaypoints.h"
@@ -110,6 +112,37 @@ TEST_F(CarBodyTest, CrashDamageFollowsTheImpulseOnceASecondAndNeverFinishesTheCa
     body.OnCollisionEnter(Knock(wheel, 40000));
     EXPECT_EQ(body.CarTotals, 1);
     EXPECT_FALSE(body.DidExplode);
+}
+
+TEST_F(CarBodyTest, TheDrivenCarKnocksAgainstAWallWithAHitSoundThatGoesAfterOneAndAHalfSeconds) {
+    struct Case {
+        bool driven;
+        float speed;  // m/s towards the wall, which stands 0.3 m before the nose
+        bool sound;
+    } cases[] = {{true, 6, true}, {false, 6, false}, {true, 0.6f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.driven ? "driven " : "parked ") << c.speed);
+        Statics::ResetAll();
+        Start();
+        SceneObject& wall = scene().CreateObject("Wall");
+        wall.transform().SetPosition({0, 1, 2.1f + 0.3f + 0.5f});
+        wall.AddComponent<platform::BoxCollider>()->SetSize({6, 2, 1});
+        auto& drive = *car()->GetComponent<VehicleController>();
+        drive.readInput = false;
+        drive.SetEnabled(c.driven);
+        car()->GetComponent<platform::RigidBody>()->SetVelocity({0, 0, c.speed});
+        Frames(30);
+        SceneObject* hit = scene().Find(std::string(content::templates::kVehicleHitPrefab) + "(Clone)");
+        ASSERT_EQ(hit != nullptr, c.sound);
+        if (!hit) continue;
+        EXPECT_TRUE(hit->activeSelf());
+        auto* audio = hit->GetComponent<platform::AudioSource>();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_TRUE(audio->clip() != nullptr);
+        EXPECT_LT((hit->transform().position() - car()->transform().position()).magnitude(), 1.0f);
+        Frames(90);
+        EXPECT_EQ(scene().Find(std::string(content::templates::kVehicleHitPrefab) + "(Clone)"), nullptr);
+    }
 }
 
 TEST_F(CarBodyTest, GateHoldsFromTheFirstKnockAfterEnabling) {
