@@ -511,13 +511,18 @@ void BuildMinimap(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject&
 
     // The holder turns with the camera; inside it the map's own frame is a quarter turn round,
     // north up at a camera heading of 0.
+    // The view fills the frame and shows 55 m, so a far marker on the rim (50 x dist2.y = 100 units)
+    // lies wholly inside the circle rather than half outside it.
     constexpr float k = 2;  // canvas units per metre
-    RectTransform& holder = ui.AddRect(frame, "CameraTexture1", UIRect::At(UIAnchor::Center, {}, {200, 200}));
-    RawImage& view = ui.AddRawImage(holder, "MinimapView", UIRect::At(UIAnchor::Center, {}, {200, 200}));
+    constexpr float viewMetres = 55;
+    constexpr float viewSize = 2 * viewMetres * k;
+    RectTransform& holder =
+        ui.AddRect(frame, "CameraTexture1", UIRect::At(UIAnchor::Center, {}, {viewSize, viewSize}));
+    RawImage& view = ui.AddRawImage(holder, "MinimapView", UIRect::At(UIAnchor::Center, {}, {viewSize, viewSize}));
     view.raycastTarget = false;
     view.transform().SetLocalEulerAngles({0, 0, 90});
     map->View = &view;
-    map->ViewRadius = 50;
+    map->ViewRadius = viewMetres;
     RectTransform& texture = ui.AddRect(holder, "CameraTexture", UIRect::At(UIAnchor::Center, {}, {10, 10}));
     texture.transform().SetLocalEulerAngles({0, 0, 90});
     const Vector3 p = player.transform().position();

@@ -10,6 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
 #include "vehicles/SkidmarkManager.h"
+#include "world/ReplaceShaders.h"
 #include "world/SetCombine.h"
 
 namespace content {
@@ -35,6 +36,7 @@ CityInfo BuildCity(platform::Scene& scene, uint32_t seed) {
     info.layout = layout;
     platform::Scene::BuildScope scope(scene);
     info.root = &city::Group(scene, "City", nullptr);
+    info.root->AddComponent<ReplaceShaders>();  // the look tool; idle until its flags are set by hand
     city::CityBuild b{scene, *layout, info, city::CityMaterials::Create(), {}, {}};
     city::BuildGround(b);
     city::BuildOcean(b);

@@ -302,8 +302,11 @@ void BuildAnchors(CityLayout& city) {
     // stands at the marker.
     Add(city, "GunStore", "GunStoreCube", kGunStoreDoorX, (kGunStore[1] + 39.0f + kGunStore[3]) * 0.5f, 0,
         {56, 7, kGunStore[3] - kGunStore[1] - 39.0f});
+    // The three stands close together at the back wall: from the marker, facing the lane, every
+    // target (sliding 4 m each way) stays in view. 12 m apart, the first one stood out of sight
+    // to the left while its clock ran.
     for (int i = 0; i < 3; ++i)
-        Add(city, "GunStore", "Target" + std::to_string(i + 1), kGunStoreDoorX - 12.0f + 12.0f * i, kGunStore[3] - 3.0f, 180);
+        Add(city, "GunStore", "Target" + std::to_string(i + 1), kGunStoreDoorX - 3.0f + 3.0f * i, kGunStore[3] - 3.0f, 180);
 
     Add(city, "Helicopter", "HelicopterPad", kHelipad[0], kHelipad[1], 270);
 

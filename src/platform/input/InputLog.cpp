@@ -58,7 +58,9 @@ std::string InputLog::Script(float seconds) {
         used.insert(next);
         return ids[id] = next;
     };
-    int64_t frame = -1;
+    // A span that reaches back to the start of the run keeps the wait before the first input, so
+    // that a replay from a fresh start feeds each input on the frame it came.
+    int64_t frame = from <= 0 && seconds <= keepSeconds_ ? 0 : -1;
     for (Entry e : entries_) {
         if (e.time < from) continue;
         if (e.kind <= Kind::Up) e.id = scriptId(e.id);
@@ -96,7 +98,7 @@ std::string InputLog::Script(float seconds) {
         out += line + "\n";
     }
     // Let the last input take effect, then lift whatever is still held.
-    if (frame >= 0) out += "frames 1\n";
+    if (!out.empty()) out += "frames 1\n";
     for (int id : fingers) out += "touch up " + std::to_string(id) + "\n";
     for (const auto& k : keys) out += "key up " + k + "\n";
     if (!fingers.empty() || !keys.empty()) out += "frames 1\n";

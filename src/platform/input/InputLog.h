@@ -12,7 +12,8 @@ namespace platform {
 // carry what led to it. Script() writes it in the scenario-script commands that feed the same
 // calls again ("frames N", "touch down ID X Y", "touch move ID X Y", "touch up ID",
 // "key down K", "key up K"). A finger or key already held when the kept span starts is pressed
-// at its first kept event, so the script never lifts what it did not press.
+// at its first kept event, so the script never lifts what it did not press. When the span
+// covers the whole run, the script starts with the frames that passed before the first input.
 class InputLog {
 public:
     static void RecordTouchDown(int id, Vector2 p);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "../core/CoreFixture.h"
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
@@ -60,6 +62,30 @@ TEST_F(MinimapTest, NearTargetsSitOnTheirPlaceAndFarOnesOnTheRim) {
         const Vector2 rim = m.MarkerPosition(player, player + Vector3(0.6f * d, 0, -0.8f * d));
         EXPECT_NEAR(rim.x - 5, -0.6f * 50 * m.dist2.y, 1e-3f) << d;
         EXPECT_NEAR(rim.y + 3, 0.8f * 50 * m.dist2.y, 1e-3f) << d;
+    }
+}
+
+// On screen a far marker lies wholly inside the round view (on its pale ring at most), whichever
+// way it lies.
+TEST_F(MinimapTest, AFarMarkerStaysInsideTheRoundView) {
+    StartPlaying();
+    CameraScript& m = map();
+    ASSERT_TRUE(m.View);
+    platform::Transform& player = hub().Player->transform();
+    platform::SceneObject& t = scene().CreateObject("Target");
+    m.PointredTarget = &t.transform();
+    m.ShowPointred1(true);
+    for (float heading : {0.0f, 37.0f, 90.0f, 200.0f, 315.0f}) {
+        SCOPED_TRACE(heading);
+        const float a = heading * 3.14159265f / 180;
+        t.transform().SetPosition(player.position() + Vector3(400 * std::sin(a), 0, 400 * std::cos(a)));
+        Seconds(0.2f);
+        const platform::Rect view = m.View->GetComponent<platform::RectTransform>()->GetScreenRect();
+        const platform::Rect marker = m.Pointred1->GetScreenRect();
+        const float scale = view.width / m.View->GetComponent<platform::RectTransform>()->sizeDelta().x;
+        const Vector2 c = marker.center() - view.center();
+        const float reach = std::sqrt(c.x * c.x + c.y * c.y) + 0.5f * m.Pointred1->sizeDelta().x * scale;
+        EXPECT_LE(reach, 0.5f * view.width);
     }
 }
 

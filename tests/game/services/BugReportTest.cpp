@@ -77,6 +77,7 @@ TEST_F(BugReportFixture, OnlyTheFirstErrorOfASceneOpensTheDialog) {
 
 TEST_F(BugReportFixture, SendingWritesTheReportWithTheInputBeforeItAndRestarts) {
     GUIControls& h = StartPlaying();
+    const int64_t framesBefore = platform::Time::frameCount();
     platform::Input::FeedTouchDown(5, {100, 200});
     Frames(3);
     platform::Input::FeedTouchMove(5, {150, 210});
@@ -102,7 +103,9 @@ TEST_F(BugReportFixture, SendingWritesTheReportWithTheInputBeforeItAndRestarts) 
     EXPECT_NE(json.str().find("\"script\": \"report-1.script\""), std::string::npos);
     EXPECT_NE(json.str().find("\"CameraTargetObject\""), std::string::npos);
     const std::string s = script.str();
-    EXPECT_NE(s.find("touch down 5 100.0 200.0\nframes 3\ntouch move 5 150.0 210.0\nframes 2\ntouch up 5\n"
+    // The run is younger than a minute: the script waits as long as the run did before the first touch.
+    EXPECT_NE(s.find("THIS_FILE\nframes " + std::to_string(framesBefore) +
+                     "\ntouch down 5 100.0 200.0\nframes 3\ntouch move 5 150.0 210.0\nframes 2\ntouch up 5\n"
                      "key down left shift\n"),
               std::string::npos)
         << s;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,22 @@ TEST_F(CitySceneTest, AnchorsAreFoundByGroupAndName) {
     // The start nodes are network nodes.
     ASSERT_NE(city.startNodeA, nullptr);
     EXPECT_EQ(city.startNodeA->name(), "Waypoint");
+}
+
+TEST_F(CitySceneTest, EveryRangeTargetStaysInViewFromTheFiringLine) {
+    const content::city::Anchor* marker = city.layout->FindAnchor("TargetEnter");
+    ASSERT_NE(marker, nullptr);
+    for (const char* name : {"Target1", "Target2", "Target3"}) {
+        const content::city::Anchor* t = city.layout->FindAnchor(name);
+        ASSERT_NE(t, nullptr) << name;
+        // Facing down the lane (+z), a target sliding 4 m either way stays inside the 16:9 view's
+        // 45 degrees to each side.
+        for (float dx : {-4.0f, 4.0f}) {
+            const float angle = std::atan2(std::fabs(t->position.x + dx - marker->position.x),
+                                           t->position.z - marker->position.z) * 57.2957795f;
+            EXPECT_LT(angle, 40.0f) << name << " at " << dx;
+        }
+    }
 }
 
 }  // namespace

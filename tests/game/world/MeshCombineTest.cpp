@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "support/GameSceneFixture.h"
+#include "world/ReplaceShaders.h"
 #include "world/SetCombine.h"
 
 using platform::Material;
@@ -169,4 +170,45 @@ TEST(CombineMeshes, MirroredPiecesKeepTheirFronts) {
     };
     const bool plain = facing(t.size() - 3);
     for (size_t i = 0; i + 2 < t.size(); i += 3) EXPECT_EQ(facing(i), plain) << "triangle " << i / 3;
+}
+
+// The look tool gathers each material of the city once, leaves the rest of the scene alone, and
+// clears each request whether or not it changed anything.
+TEST_F(MeshCombineFixture, ReplaceShadersSwapsTheCitysShadersOnRequestOnly) {
+    auto outside = std::make_shared<Material>("Outside");
+    ReplaceShaders* tool = nullptr;
+    Load([&](platform::Scene& s) {
+        platform::Scene::BuildScope build(s);
+        SceneObject& city = s.CreateObject("City");
+        Piece(s, "A", red, city, {0, 0, 0});
+        SceneObject& street = s.CreateObject("Street", &city.transform());
+        Piece(s, "B", red, street, {1, 0, 0});
+        Piece(s, "C", blue, street, {2, 0, 0});
+        Piece(s, "Twin", redTwin, street, {3, 0, 0});
+        SceneObject& other = s.CreateObject("Harbour");
+        Piece(s, "D", outside, other, {0, 0, 9});
+        tool = city.AddComponent<ReplaceShaders>();
+    });
+    Frames(1);
+    EXPECT_TRUE(tool->Materials.empty());  // nothing without a request
+
+    tool->GetMaterials = true;
+    Frames(1);
+    EXPECT_FALSE(tool->GetMaterials);
+    EXPECT_EQ(tool->Materials, (std::vector<std::shared_ptr<Material>>{red, blue, redTwin}));
+
+    struct Case {
+        int shaderInt;
+        std::string expected;
+    };
+    for (const Case& c : {Case{2, "Unlit/Texture"}, Case{0, "Unlit/Texture"}, Case{4, "Unlit/Texture"},
+                          Case{3, "Unlit/Color"}, Case{1, "Standard"}}) {
+        SCOPED_TRACE(c.shaderInt);
+        tool->ShaderInt = c.shaderInt;
+        tool->SetShaders = true;
+        Frames(1);
+        EXPECT_FALSE(tool->SetShaders);
+        for (const auto& m : {red, blue, redTwin}) EXPECT_EQ(m->shader, c.expected) << m->name;
+        EXPECT_EQ(outside->shader, "Standard");
+    }
 }
