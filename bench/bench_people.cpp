@@ -18,10 +18,10 @@
 #include "world/CarSpawnScript.h"
 #include "world/SpawnPolice.h"
 
-// Allocations on the timed thread, counted by a replaced operator new (the C allocations
-// inside Bullet's own allocator go through it too: Bullet's default allocator is malloc, so
-// those are not seen; ours are). With BAYSIDE_ALLOC_SITES set the frame's allocating callers
-// are listed too (addresses for addr2line), for finding them.
+// Allocations on the timed thread, counted by a replaced operator new: ours and the standard
+// library's (Bullet allocates from its own pools through malloc, which is not counted). With
+// BAYSIDE_ALLOC_SITES set the frame's allocating callers are listed too (addresses for
+// addr2line), for finding them.
 namespace {
 thread_local bool gCounting = false, gSites = false;
 thread_local long gAllocations = 0;
@@ -31,11 +31,12 @@ void* Allocate(std::size_t n) {
     if (gCounting) {
         ++gAllocations;
         if (gSites) {
-            gSites = false;
+            // The map's own nodes are neither counted nor traced.
+            gSites = gCounting = false;
             void* frames[8];
             const int k = backtrace(frames, 8);
             for (int i = 2; i < k; ++i) ++(*gSiteCounts)[frames[i]];
-            gSites = true;
+            gSites = gCounting = true;
         }
     }
     if (void* p = std::malloc(n ? n : 1)) return p;
