@@ -62,6 +62,7 @@ void BuildFreeRoam(platform::Scene& scene) {
     BuildSideActivities(scene, hub, city, player);
     BuildStoreCounter(scene, city, player);
     BuildRifleMissions(scene, hub, city);
+    BuildDriverHints(scene, hub, city);
     BuildMinimap(scene, hub, city, player);
 }
 

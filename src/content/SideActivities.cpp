@@ -126,8 +126,14 @@ void BuildHints(Scene& s, const CityInfo& city, Canvas* canvas) {
     for (const char* name : places) {
         const city::Anchor* a = FindAnchor(city, name);
         if (!a) continue;
+        // Under the place's own object where there is one: a marker hidden (all races won, a
+        // story mission running) takes its hint with it.
+        SceneObject* place = s.Find(name);
+        const Vector3 scale = place ? place->transform().lossyScale() : Vector3(1, 1, 1);
+        if (scale.x == 0 || scale.y == 0 || scale.z == 0) place = nullptr;
         // A metre round the place's own volume: a car at its edge is told before it is in.
-        SceneObject& v = Volume(s, "EnterTextHint", &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        SceneObject& v = Volume(s, "EnterTextHint", place ? place : &group, a->position, a->size + Vector3(2, 0, 2), a->yaw);
+        if (place) v.transform().SetLocalScale({1 / scale.x, 1 / scale.y, 1 / scale.z});
         v.SetTag("ShowEnterText");
     }
     if (canvas) {
@@ -267,10 +273,13 @@ void BuildGarageEntrance(Scene& s, const CityInfo& city, SceneObject& player, Ca
 void BuildSideActivities(Scene& s, GUIControls& hub, const CityInfo& city, SceneObject& player) {
     Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0));
     BuildStunts(s, city);
-    BuildHints(s, city, canvas);
-    BuildDoorPosts(s, city);
     BuildGunStore(s, hub, city, player, canvas);
+    BuildDoorPosts(s, city);
     BuildGarageEntrance(s, city, player, canvas);
+}
+
+void BuildDriverHints(Scene& s, GUIControls& hub, const CityInfo& city) {
+    BuildHints(s, city, HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0)));
 }
 
 }  // namespace content

@@ -6,8 +6,8 @@
 
 #include "combat/CharacterWeapon.h"
 #include "core/GUIControls.h"
-#include "platform/audio/AudioSource.h"
 #include "missions/EnterTextScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"

@@ -16,6 +16,7 @@
 #include "missions/StuntScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -231,7 +232,12 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesP
         platform::Scene::BuildScope build(s);
         auto& hub = *s.CreateObject("GUI").AddComponent<GUIControls>();
         hub.SetEnabled(false);
+        // A marker of its own, squashed like the rifle missions' column.
+        SceneObject& rifle = s.CreateObject("RifleMissionsPointred");
+        rifle.transform().SetPosition({0, 1, 192});
+        rifle.transform().SetLocalScale({3, 1.5f, 3});
         content::BuildSideActivities(s, hub, city, s.CreateObject("Player"));
+        content::BuildDriverHints(s, hub, city);
     });
     platform::Scene& scene = this->scene();
     for (int i = 1; i <= 3; ++i) {
@@ -244,10 +250,10 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesP
     }
     std::vector<Vector3> places = {{370, 4, -47}};
     for (int i = 0; i < 4; ++i) places.push_back({-100.0f + 50 * i, 1, 192});
+    platform::Physics::SyncTransforms();
     std::vector<SceneObject*> hints;
-    SceneObject* group = scene.Find("EnterTextHints");
-    ASSERT_NE(group, nullptr);
-    for (int i = 0; i < group->transform().childCount(); ++i) hints.push_back(&group->transform().GetChild(i)->gameObject());
+    for (auto* box : scene.FindObjectsOfType<platform::BoxCollider>(true))
+        if (box->gameObject().name() == "EnterTextHint") hints.push_back(&box->gameObject());
     ASSERT_EQ(hints.size(), places.size());
     for (const Vector3& p : places) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
@@ -261,6 +267,11 @@ TEST_F(SideContentTest, RangeStandsFaceTheMarkerHintVolumesCoverTheOnFootPlacesP
         }
         EXPECT_EQ(covering, 1);
     }
+    // The marker hidden (a story mission runs, say): its hint goes with it.
+    scene.Find("RifleMissionsPointred")->SetActive(false);
+    int live = 0;
+    for (SceneObject* h : hints) live += h->activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(live, static_cast<int>(places.size()) - 1);
     // Across the store's door (x 367.5 to 372.5), between its volume and the wall: every gap
     // passes a person (0.56 m) and none a car (1.8 m).
     SceneObject* posts = scene.Find("DoorPosts");
