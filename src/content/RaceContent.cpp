@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/HudParts.h"
 #include "content/HudStyle.h"
@@ -40,7 +41,10 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+using kit::Draw;
+using kit::Empty;
+using kit::Glow;
+using kit::kIgnoreRaycast;
 constexpr int kRaceOrder = 58;     // the countdown over the game, under the dialogs
 
 // An opponent: the first race missions meet the slower ones.
@@ -55,23 +59,6 @@ constexpr RaceCarKind kRaceCars[] = {
     {"RaceCar3", 1, 92, {0.85f, 0.85f, 0.2f}},  {"RaceCar4", 3, 98, {0.6f, 0.15f, 0.7f}},
     {"RaceCar5", 4, 104, {0.15f, 0.7f, 0.35f}},
 };
-
-std::shared_ptr<Material> Glow(const char* name, Color c) {
-    auto m = std::make_shared<Material>(std::string("Transparent/") + name, c);
-    m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f);
-    return m;
-}
-
-SceneObject& Empty(Scene& s, const std::string& name, SceneObject* parent, Vector3 p = {}, float yaw = 0) {
-    SceneObject& o = s.CreateObject(name, parent ? &parent->transform() : nullptr);
-    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
-    return o;
-}
-
-void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
-    o.AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    o.AddComponent<MeshRenderer>(std::move(m));
-}
 
 Vector3 AnchorAt(const CityInfo& city, const std::string& name, Vector3 fallback = {}) {
     SceneObject* a = city.Anchor(name);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/CharacterWeapon.h"
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
@@ -44,19 +45,9 @@ using city::Anchor;
 
 namespace {
 
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
-
-std::shared_ptr<Material> Glow(const char* name, Color c) {
-    auto m = std::make_shared<Material>(std::string("Transparent/") + name, c);
-    m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f);
-    return m;
-}
-
-SceneObject& Empty(Scene& s, const std::string& name, SceneObject& parent, Vector3 p = {}, float yaw = 0) {
-    SceneObject& o = s.CreateObject(name, &parent.transform());
-    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
-    return o;
-}
+using kit::Empty;
+using kit::Glow;
+using kit::kIgnoreRaycast;
 
 void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
     o.AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
@@ -66,12 +57,7 @@ void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> 
 // A trigger box standing on its foot, with a glowing disc on the floor that shows it.
 SceneObject& Volume(Scene& s, const std::string& name, SceneObject& parent, Vector3 foot, Vector3 size,
                     std::shared_ptr<Material> look) {
-    SceneObject& o = Empty(s, name, parent, foot);
-    o.SetLayer(kIgnoreRaycast);
-    auto* box = o.AddComponent<BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(size);
-    box->SetCenter({0, size.y * 0.5f, 0});
+    SceneObject& o = kit::Volume(s, name, &parent, foot, size);
     if (look) {
         SceneObject& d = s.CreateObject("Marker", &o.transform());
         d.transform().SetLocalPosition({0, 0.08f, 0});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
@@ -35,7 +36,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
+using kit::Empty;
+using kit::Volume;
+using kit::kIgnoreRaycast;
 // Door posts: a person (0.56 m across) passes between two, the narrowest car (1.8 m) not.
 constexpr float kDoorPostSpacing = 1.0f, kDoorPostWidth = 0.2f, kDoorPostHeight = 0.9f, kDoorPostOffset = 0.6f;
 
@@ -43,22 +46,6 @@ const city::Anchor* FindAnchor(const CityInfo& city, const std::string& name) {
     return city.layout ? city.layout->FindAnchor(name) : nullptr;
 }
 
-SceneObject& Empty(Scene& s, const std::string& name, SceneObject* parent, Vector3 p = {}, float yaw = 0) {
-    SceneObject& o = s.CreateObject(name, parent ? &parent->transform() : nullptr);
-    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
-    return o;
-}
-
-// A trigger box standing on `foot`.
-SceneObject& Volume(Scene& s, const std::string& name, SceneObject* parent, Vector3 foot, Vector3 size, float yaw = 0) {
-    SceneObject& o = Empty(s, name, parent, foot, yaw);
-    o.SetLayer(kIgnoreRaycast);
-    auto* box = o.AddComponent<BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(size);
-    box->SetCenter({0, size.y * 0.5f, 0});
-    return o;
-}
 
 std::shared_ptr<Material> Mat(const std::string& name, Color c, bool glow = false) {
     auto m = std::make_shared<Material>(glow ? "Transparent/" + name : name, c);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/WeaponTable.h"
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/city/City.h"
 #include "content/city/CityLayout.h"
@@ -23,13 +24,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
-
-std::shared_ptr<Material> Glow(const char* name, Color c) {
-    auto m = std::make_shared<Material>(std::string("Transparent/") + name, c);
-    m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f);
-    return m;
-}
+using kit::Glow;
+using kit::kIgnoreRaycast;
 
 SceneObject& Part(Scene& s, const char* name, Transform& parent, Vector3 local, Vector3 size, Color c) {
     SceneObject& o = Primitives::CreateObject(s, PrimitiveType::Box, name, std::make_shared<Material>(name, c), &parent);

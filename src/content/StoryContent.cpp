@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentKit.h"
 #include "content/GameLayers.h"
 #include "content/HudStyle.h"
 #include "content/city/City.h"
@@ -45,13 +46,11 @@ using HudStyle::AddButton;
 namespace {
 
 constexpr const char* kArrowPrefab = "MissionArrow";
-constexpr int kIgnoreRaycast = 2;  // volumes: never in the way of ground and aim rays
-
-std::shared_ptr<Material> Glow(const char* name, Color c) {
-    auto m = std::make_shared<Material>(std::string("Transparent/") + name, c);
-    m->emissionColor = Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f);
-    return m;
-}
+using kit::Draw;
+using kit::Empty;
+using kit::Glow;
+using kit::Volume;
+using kit::kIgnoreRaycast;
 
 std::shared_ptr<Material> MarkerRed() {
     static auto m = Glow("MarkerRed", Color(0.95f, 0.1f, 0.1f, 0.55f));
@@ -63,17 +62,6 @@ std::shared_ptr<Material> MarkerGold() {
 }
 std::shared_ptr<Material> Solid(const char* name, Color c) { return std::make_shared<Material>(name, c); }
 
-SceneObject& Empty(Scene& s, const std::string& name, SceneObject* parent, Vector3 p = {}, float yaw = 0) {
-    SceneObject& o = s.CreateObject(name, parent ? &parent->transform() : nullptr);
-    o.transform().SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
-    return o;
-}
-
-void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
-    o.AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    o.AddComponent<MeshRenderer>(std::move(m));
-}
-
 // A glowing disc on the ground that shows where a volume is.
 void Disc(Scene& s, SceneObject& parent, float radius, std::shared_ptr<Material> m, float height = 0.15f) {
     SceneObject& d = s.CreateObject("Marker", &parent.transform());
@@ -83,16 +71,6 @@ void Disc(Scene& s, SceneObject& parent, float radius, std::shared_ptr<Material>
     Draw(d, Primitives::Cylinder(), std::move(m));
 }
 
-// A trigger box standing on its anchor's foot.
-SceneObject& Volume(Scene& s, const std::string& name, SceneObject* parent, Vector3 foot, Vector3 size, float yaw = 0) {
-    SceneObject& o = Empty(s, name, parent, foot, yaw);
-    o.SetLayer(kIgnoreRaycast);
-    auto* box = o.AddComponent<BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(size);
-    box->SetCenter({0, size.y * 0.5f, 0});
-    return o;
-}
 
 Vector3 At(const CityInfo& city, const std::string& name, Vector3 fallback = {}) {
     SceneObject* a = city.Anchor(name);
