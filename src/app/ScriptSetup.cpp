@@ -99,12 +99,12 @@ void PlaceBody(SceneObject& o, const Vector3& p, const platform::Quaternion& q) 
     platform::Physics::SyncTransforms();
 }
 
-bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+bool SpawnParked(const char* prefab, platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
     content::templates::RegisterCar();
-    SceneObject* car = platform::Instantiate(content::templates::kCarPrefab, at + Vector3(0, 0.05f, 0),
+    SceneObject* car = platform::Instantiate(prefab, at + Vector3(0, 0.05f, 0),
                                              platform::Quaternion::Euler(0, yaw, 0), nullptr, &s);
     if (!car) {
-        error = "spawn car: the car template is not registered";
+        error = std::string("spawn: the template ") + prefab + " is not registered";
         return false;
     }
     car->SetName("Cars");  // parked, with no driver to stop
@@ -114,6 +114,14 @@ bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& err
     for (platform::Transform* t : s.FindObjectsOfType<platform::Transform>(false)) cars += t->gameObject().name() == "Cars";
     content::templates::PaintCar(*car, paints[cars % 3]);
     return true;
+}
+
+bool SpawnCar(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    return SpawnParked(content::templates::kCarPrefab, s, at, yaw, error);
+}
+
+bool SpawnCoupe(platform::Scene& s, const Vector3& at, float yaw, std::string& error) {
+    return SpawnParked(content::templates::kCoupePrefab, s, at, yaw, error);
 }
 
 // A traffic car with its driver on the lane node nearest to `at`, heading the lane's way.
@@ -219,6 +227,7 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {{"car", "a parked car with no driver"}, SpawnCar},
+        {{"coupe", "a parked coupe (the fast car) with no driver"}, SpawnCoupe},
         {{"traffic_car", "a traffic car with its driver, joining the nearest lane"}, SpawnTrafficCar},
         {{"police_car", "a police car with an officer; it chases while the crime level is above 0"}, SpawnPoliceCar},
         {{"motorbike", "a parked motorbike, free to mount from either side"}, SpawnMotorbike},

@@ -260,7 +260,8 @@ void BuildRifleMissions(Scene& s, GUIControls& hub, const CityInfo& city) {
         rm.UpgradeRequired = &u.gameObject();
     }
     if (Canvas* canvas = HubLookup::Get<Canvas>(HubLookup::Child(&hub.gameObject(), 0))) {
-        Text& done = ui.AddText(*canvas, "RifleCompletionText", UIRect::At(UIAnchor::Top, {0, -260}, {900, 90}), "", 40,
+        // Under the clock, clear of the scope's crosshair and the target in it.
+        Text& done = ui.AddText(*canvas, "RifleCompletionText", UIRect::At(UIAnchor::Top, {0, -110}, {900, 90}), "", 40,
                                 Text::Anchor::MiddleCenter, HudStyle::Gold);
         done.raycastTarget = false;
         done.SetEnabled(false);

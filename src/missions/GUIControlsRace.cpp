@@ -79,6 +79,7 @@ void GUIControls::OnRaceOver() {
     RaceScript* track = RaceScript::Track();
     BrakeCar(track && track->CurrentPlayer ? track->CurrentPlayer.get() : CurrentPlayer.get());
     if (track) track->Race = false;
+    RaceScript::ShowOtherMarkers(true);
 }
 
 void GUIControls::LeaveCarAt(SceneObject* place) {
@@ -130,6 +131,9 @@ void GUIControls::OnRaceXClick() {
     }
     if (auto* map = gameObject().GetComponent<CameraScript>()) map->ResetTextures(1);
     RaceScript::InRace = false;
+    // The race mission is over: the other activities open again (or they would wait for the
+    // next activity to show them).
+    RaceScript::ShowOtherMarkers(true);
 }
 
 void GUIControls::OnRaceRestartClick() {
@@ -177,6 +181,7 @@ void GUIControls::EndRace() {
         }
     }
     if (MPHText) MPHText->SetEnabled(false);
+    RaceScript::ShowOtherMarkers(true);
     if (track) {
         track->Race = false;
         track->StartRace = track->StartRaceTimer = track->StartCanvasTimer = track->ShowVelocityText = false;

@@ -9,6 +9,7 @@
 #include "economy/CameraScript.h"
 #include "missions/CompleteMissions.h"
 #include "missions/CurrentWaypoint.h"
+#include "missions/RifleMissions.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -24,6 +25,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicles/CarScript.h"
 #include "vehicles/VehicleController.h"
@@ -175,6 +177,10 @@ void RaceScript::SetCameraTarget() {
     Minimap->ShowRacePointred1(true);
 }
 
+void RaceScript::ShowOtherMarkers(bool show) {
+    if (RifleMissions* rifle = RifleMissions::Find()) rifle->ResetPointreds(show ? 0 : 1);
+}
+
 void RaceScript::StartRace1(SceneObject* Player) {
     CurrentPlayer = Player;
     StartRace = true;
@@ -240,8 +246,19 @@ void RaceScript::OnEnter(SceneObject& who) {
         ShowMissionsTimer = true;
         MissionsTimer = kMissionTime;
         ShowText(MissionsText.get(), true);
+        ShowOtherMarkers(false);
     }
-    if (level > 9 && Pointred) ShowObject(&Pointred->gameObject(), false);
+    if (level > 9 && Pointred) {
+        // The story controller rests while its marker is away: a hint it was timing would
+        // stay on screen through the race.
+        if (Pointred->StartCountdown) {
+            ShowText(Pointred->GameText.get(), false);
+            if (Pointred->GameTextBack) Pointred->GameTextBack->SetEnabled(false);
+            Pointred->StartCountdown = false;
+            Pointred->TextCountdown = 4;
+        }
+        ShowObject(&Pointred->gameObject(), false);
+    }
     // 4.
     ShowObject(Buildings.get(), false);
 }
@@ -313,6 +330,7 @@ void RaceScript::MarkerUpdate() {
                 Pointred->SetMissionArrow(0, nullptr, {});
             }
             if (Minimap) Minimap->ResetTextures(1);
+            ShowOtherMarkers(true);
             if (CurrentMission <= 5) ShowMarker(true);
         }
     }

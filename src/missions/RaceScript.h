@@ -101,6 +101,9 @@ public:
     void SetCameraTarget();
     void DestroyCars();
     void RestartRace();
+    // The other activities' markers (the rifle missions' controller keeps them): hidden while a
+    // race mission is taken, shown again when it ends.
+    static void ShowOtherMarkers(bool show);
     // One opponent at the next spawn point; false when none can be placed.
     bool SpawnCar();
     // Taking the marker (the on-foot player entered it).

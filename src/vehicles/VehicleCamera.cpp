@@ -1,10 +1,13 @@
 #include "vehicles/VehicleCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "vehicles/MotorScript.h"
@@ -29,7 +32,24 @@ void VehicleCamera::LookUpTarget() {
     seen_ = playerCar;
     controller_.reset();
     MotorPlayer = playerCar && playerCar->gameObject().GetComponent<MotorScript>() != nullptr;
+    rearReach_ = RearReach();
     placed_ = false;
+}
+
+float VehicleCamera::RearReach() const {
+    if (!playerCar) return 0;
+    float reach = 0;
+    for (auto* f : playerCar->gameObject().GetComponentsInChildren<platform::MeshFilter>()) {
+        if (!f->sharedMesh) continue;
+        const auto& b = f->sharedMesh->bounds();
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner = b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                                                (i & 4) ? b.extents.z : -b.extents.z);
+            Vector3 local = playerCar->InverseTransformPoint(f->transform().TransformPoint(corner));
+            reach = std::max(reach, -local.z);
+        }
+    }
+    return std::min(reach, 5.0f);  // a stray far child must not fling the camera away
 }
 
 void VehicleCamera::Start() {
@@ -76,7 +96,7 @@ void VehicleCamera::LateUpdate() {
     yaw_ = Mathf::LerpAngle(yaw_, wantedYaw, rotationDamping * dt);
     camHeight_ = Mathf::Lerp(camHeight_, wantedHeight, heightDamping * dt);
     Vector3 back = Quaternion::Euler(0, yaw_, 0) * Vector3::forward();
-    Vector3 pos = center - back * distance;
+    Vector3 pos = center - back * (distance + rearReach_);
     pos.y = camHeight_;
     transform().SetPosition(pos);
     transform().LookAt(center + Vector3(0, heightOffset, 0));

@@ -15,8 +15,8 @@ class VehicleController;
 #define VEHICLECAMERA_STATICS(X) \
     X(bool, MotorPlayer, false)
 
-// The follow camera in cars and on motorbikes: behind the target at `distance`, `height`
-// above it, turning and rising with damping, the view angle widening with speed.
+// The follow camera in cars and on motorbikes: `distance` behind the target's rear end (so a
+// long car does not fill the picture), `height` above it, turning and rising with damping, the view angle widening with speed.
 class VehicleCamera : public platform::Behaviour {
 public:
     // The target is a motorbike (it has a MotorScript): set on start, on enable and whenever
@@ -24,7 +24,7 @@ public:
     BAYSIDE_STATICS(VehicleCamera, VEHICLECAMERA_STATICS)
 
     platform::Ref<platform::Transform> playerCar;  // the target
-    float distance = 4;       // behind the target's centre (metres)
+    float distance = 4;       // behind the target's rear end (metres)
     float height = 1.6f;      // camera above the aim point (metres)
     float heightOffset = 0.3f;  // aim point above the target's centre (metres)
     float targetCenter = 0.7f;  // the target's centre above its origin (metres)
@@ -46,11 +46,13 @@ public:
 private:
     void LookUpTarget();
     float SpeedValue();
+    float RearReach() const;
 
     platform::Ref<platform::Transform> seen_;
     platform::Ref<platform::Camera> camera_;
     // The target's controller, looked up once per target rather than every frame.
     platform::Ref<VehicleController> controller_;
     float yaw_ = 0, camHeight_ = 0;
+    float rearReach_ = 0;  // how far the target's body reaches behind its origin
     bool placed_ = false;
 };

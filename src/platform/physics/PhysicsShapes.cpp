@@ -1,4 +1,6 @@
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 
@@ -18,6 +20,7 @@ namespace platform {
 void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool onBody) {
     s.shape.reset();
     s.meshArray.reset();
+    s.edgeInfo.reset();
     s.scale = s.c->transform().lossyScale();
     switch (s.c->kind()) {
         case ColliderKind::Box: {
@@ -93,6 +96,8 @@ void PhysicsWorld::Impl::BuildMesh(ColliderSlot& s, bool onBody) {
     s.meshArray->addIndexedMesh(im, PHY_INTEGER);
     auto tri = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
     tri->setMargin(0.01f);
+    s.edgeInfo = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(tri.get(), s.edgeInfo.get());
     s.shape = std::move(tri);
 }
 

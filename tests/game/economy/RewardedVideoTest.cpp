@@ -76,8 +76,8 @@ protected:
                 g.RaceCompleted->SetActive(true);
                 GUIControls::SetGameTimeScale(0);
                 g.RaceReward = 1500;
-                g.ShowRace2XVideo = true;
-                g.ShowRaceVideo(0);
+                g.Race2X->Press();  // the result dialog's double button opens the video offer
+                EXPECT_EQ(g.RaceVideoText->text, "Watch a quick video\nto double rewards?");
                 g.RaceVideoYes->Press();
                 return g.RaceWatchVideo.get();
             case Purpose::GameOver:

@@ -7,9 +7,11 @@
 #include "content/RaceContent.h"
 #include "content/templates/Car.h"
 #include "core/SaveKeys.h"
+#include "missions/CompleteMissions.h"
 #include "missions/CurrentWaypoint.h"
 #include "missions/EnterTextScript.h"
 #include "missions/RaceScript.h"
+#include "missions/RifleMissions.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -299,6 +301,7 @@ protected:
         hub().DriveCar();
         Frames(1);
     }
+    SceneObject* rifleMarker() { return RifleMissions::Find()->Pointred.get(); }
     bool StartMarkerOn() {
         auto* c = track().RacePointred->GetComponent<platform::Collider>();
         return c && c->enabled();
@@ -373,13 +376,53 @@ TEST_F(RaceMissionTest, MissionOneRaceThreeOpponentsRewardAndNoPayForAReplay) {
     EXPECT_FALSE(RaceScript::InRace);
     EXPECT_FALSE(RaceScript::CompletingRaceMissions);
     EXPECT_FALSE(GUIControls::VehicleControlling);
+    EXPECT_TRUE(rifleMarker()->activeSelf());  // the other activities open again
     Frames(2);
     EXPECT_EQ(track().SpawnedCars->transform().childCount(), 0);
 }
 
+// The start marker shows for the car the mission asks for: in races 1 and 3 only the mission's
+// own car, in races 2, 4 and 5 any car; on foot never.
+TEST_F(RaceMissionTest, TheStartMarkerShowsOnlyForTheAskedCar) {
+    for (int mission : {1, 4}) {
+        SCOPED_TRACE(mission);
+        Statics::ResetAll();
+        prefs().OpenInMemory();
+        StartAtLevel10(mission);
+        TakeMission();
+        SceneObject* other = platform::Instantiate(content::templates::kCarPrefab,
+                                                   marker().Race1CarPos->transform().position() + Vector3(8, 0, 0),
+                                                   platform::Quaternion::identity(), nullptr, &scene());
+        Drive(other);
+        EXPECT_EQ(StartMarkerOn(), mission == 4) << "another car";
+        hub().LeaveCarAt(nullptr);
+        Frames(1);
+        EXPECT_FALSE(StartMarkerOn()) << "on foot";
+        if (mission == 1) {
+            Drive(marker().SpawnedCar1.get());
+            EXPECT_TRUE(StartMarkerOn()) << "the mission's car";
+        }
+    }
+}
+
+// Taking a race puts the story controller away with its marker: the first start's hint it was
+// timing goes with it instead of staying on screen through the race.
+TEST_F(RaceMissionTest, TakingARaceSoonAfterTheFirstStartClearsTheStoryHint) {
+    prefs().SetInt(SaveKeys::CurrentRifleMission, 2);
+    StartAtLevel10(1);
+    CompleteMissions* story = CompleteMissions::Find();
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(story->GameText->enabled());
+    TakeMission();
+    EXPECT_FALSE(story->GameText->enabled());
+    EXPECT_FALSE(story->GameTextBack->enabled());
+}
+
 TEST_F(RaceMissionTest, ThreeOpponentsFirstLoseTheRace) {
     StartAtLevel10(4);
+    ASSERT_TRUE(rifleMarker()->activeSelf());
     TakeMission();
+    EXPECT_FALSE(rifleMarker()->activeSelf());
     SceneObject* car = platform::Instantiate(content::templates::kCarPrefab, marker().Race1CarPos->transform().position(),
                                              platform::Quaternion::identity(), nullptr, &scene());
     Drive(car);
@@ -392,11 +435,14 @@ TEST_F(RaceMissionTest, ThreeOpponentsFirstLoseTheRace) {
     Frames(1);
     EXPECT_TRUE(hub().RaceOver->activeSelf());
     EXPECT_FALSE(track().Race);
+    // The rifle missions' marker waited while the race mission was on; lost, it is back.
+    EXPECT_TRUE(rifleMarker()->activeSelf());
     hub().RaceOverX->Press();
     Frames(2);
     EXPECT_EQ(GUIControls::TotalCoins, coins);
     EXPECT_EQ(RaceScript::CurrentMission, 4);
     EXPECT_FALSE(RaceScript::InRace);
+    EXPECT_TRUE(rifleMarker()->activeSelf());
 }
 
 TEST_F(RaceMissionTest, SpeedChallengePaysAt140Mph) {
@@ -469,4 +515,5 @@ TEST_F(RaceMissionTest, TheClockRunningOutEndsTheMissionAndPutsTheMarkerBack) {
     EXPECT_FALSE(marker().SpawnedCar1);  // its car goes after a second
     EXPECT_TRUE(look->enabled());
     EXPECT_EQ(RaceScript::CurrentMission, 1);
+    EXPECT_TRUE(rifleMarker()->activeSelf());
 }

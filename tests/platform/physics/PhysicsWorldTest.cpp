@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "support/PhysicsFixture.h"
 
 using namespace platform;
@@ -181,6 +187,47 @@ TEST_F(PhysicsWorldTest, StaticMeshColliderIsSolid) {
     ASSERT_TRUE(Physics::Raycast({3, 4, 3}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, mesh);
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+// A road of separate one-metre quads (no shared vertices, as meshes are built), wound either
+// way: a frictionless box driven hard along it slides over the seams without being thrown up
+// by their edges, and rests on it.
+TEST_F(PhysicsWorldTest, BoxSlidesAcrossTheSeamsOfAMeshRoadWithoutLifting) {
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "wound facing up" : "wound facing down");
+        std::vector<Vector3> verts;
+        std::vector<uint32_t> tris;
+        const float x = up ? 0.0f : 20.0f;
+        for (int i = 0; i < 200; ++i) {
+            const float z0 = static_cast<float>(i) - 10, z1 = z0 + 1;
+            const auto b = static_cast<uint32_t>(verts.size());
+            verts.insert(verts.end(), {{x - 5, 0, z0}, {x + 5, 0, z0}, {x + 5, 0, z1}, {x - 5, 0, z1}});
+            if (up)
+                tris.insert(tris.end(), {b, b + 3, b + 2, b, b + 2, b + 1});
+            else
+                tris.insert(tris.end(), {b, b + 2, b + 3, b, b + 1, b + 2});
+        }
+        scene().CreateObject("Road").AddComponent<MeshCollider>()->SetMesh(verts, tris);
+        SceneObject& car = DynamicBox("Car", {x, 0.6f, 0}, {1.8f, 1.2f, 4.2f}, 1100);
+        auto slick = std::make_shared<PhysicMaterial>("Slick");
+        slick->dynamicFriction = slick->staticFriction = 0;
+        slick->frictionCombine = PhysicMaterialCombine::Minimum;
+        car.GetComponent<BoxCollider>()->SetSharedMaterial(slick);
+        auto* rb = car.GetComponent<RigidBody>();
+        rb->SetDrag(10);
+        rb->SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+        Step(10);
+        float top = 0, low = 1;
+        for (int i = 0; i < 400 && car.transform().position().z < 170; ++i) {
+            rb->AddRelativeForce({0, 0, 200}, ForceMode::Acceleration);  // about 20 m/s against the drag
+            Step();
+            top = std::max(top, car.transform().position().y);
+            low = std::min(low, car.transform().position().y);
+        }
+        EXPECT_GT(car.transform().position().z, 100);
+        EXPECT_LT(top, 0.63f);
+        EXPECT_GT(low, 0.57f);
+    }
 }
 
 TEST_F(PhysicsWorldTest, PhysicMaterialBouncinessCombinesAndSwapsAtRunTime) {

@@ -5,6 +5,7 @@
 // includes this; everything else goes through PhysicsWorld.h.
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct ColliderSlot {
     Collider* c = nullptr;
     uint32_t id = 0;
     BodySlot* body = nullptr;
+    // Where a triangle mesh's triangles meet flat: contacts there take the face's normal, so a
+    // body sliding across the seams is not kicked up by them.
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVerts;
