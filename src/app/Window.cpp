@@ -367,9 +367,15 @@ int Window::Impl::RunScript() {
     // the window only shows it (at the speed the machine draws it).
     bool open = true;
     ScriptHooks hooks;
-    hooks.tick = [this, &open](float dt) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    hooks.tick = [this, &open, &last, freq](float dt) {
         if (!open) return;
-        open = Frame(dt, SDL_GetPerformanceCounter());
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // The overlay shows what the machine draws, not the script's fixed frame time.
+        frameTimes.Add(static_cast<double>(now) / freq, static_cast<double>(now - last) / freq);
+        last = now;
+        open = Frame(dt, now);
     };
     hooks.screenshot = [this](const std::string& file, std::string* error) { return WriteFrame(file, error); };
     ScriptRunner runner(hooks, options.fps);
