@@ -37,9 +37,11 @@ test: test-config
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark runs even when one fails; the failed ones are named at the end.
 bench: deps $(BUILD_RELEASE)/build.ninja
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
-	@for b in $(BUILD_RELEASE)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@failed=""; for b in $(BUILD_RELEASE)/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$(basename $$b)"; done; \
+	  if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # Installs the executable, its menu entry and icons: `make install PREFIX=/usr DESTDIR=pkg`.
 install: build

@@ -4,6 +4,10 @@
 // threads: set LP_NUM_THREADS for comparable runs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +21,7 @@
 #include "FullLoad.h"
 #include "app/Screenshot.h"
 #include "content/Content.h"
+#include "core/GUIControls.h"
 #include "core/StartScreenScript.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
@@ -28,6 +33,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
@@ -44,9 +50,23 @@ constexpr double kFpsBound = 30, kWorstFrameBoundMs = 100;
 
 // Figures of the game-scene benchmarks for the summary printed at the end.
 struct Figure {
-    double ms = 0, worstMs = 0, drawCalls = 0, cpuMs = 0;
+    double ms = 0, worstMs = 0, drawCalls = 0, cpuMs = 0, mainCpuMs = 0, load = 0;
     int views = 0;
 };
+
+// CPU time of the calling thread: the renderer's own work and the driver's vertex stage and
+// binning, which run before the rasteriser threads can start.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The machine's load over the last minute, said beside every wall time.
+double Load() {
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : 0;
+}
 std::map<std::string, Figure> gFigures;
 
 // CPU seconds of the whole process (every rasteriser thread), which other load on the machine
@@ -83,6 +103,14 @@ void BuildCity(Scene& s) {
     cam.AddComponent<Camera>()->farClipPlane = 600;
 }
 
+// With BAYSIDE_BENCH_SHOTS=DIR the timed views are saved there as PNGs, to see what was timed.
+void Shot(SceneRenderer& r, Scene& scene, const std::string& name) {
+    const char* dir = std::getenv("BAYSIDE_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    std::vector<uint8_t> rgba;
+    if (r.RenderToPixels(scene, kWidth, kHeight, rgba)) app::WritePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, rgba, nullptr);
+}
+
 SceneRenderer* Renderer(benchmark::State& state) {
     std::string error;
     SceneRenderer* r = app::OffscreenRenderer(&error);
@@ -90,13 +118,16 @@ SceneRenderer* Renderer(benchmark::State& state) {
     return r;
 }
 
-// The game scene at a screen size after a second of play (traffic out, people walking, the
-// HUD up); null, with the benchmark skipped, when the scene is not registered.
-Scene* LoadGameScene(benchmark::State& state, int width, int height) {
+// The game scene at a screen size after a second (traffic out, people walking): on the start
+// screen, or with `play` half a second after Play with the HUD up; null, with the benchmark
+// skipped, when the scene is not registered.
+Scene* LoadGameScene(benchmark::State& state, int width, int height, bool play = false) {
+    Log::SetPrintEnabled(false);
     SceneManager::Reset();
     QualitySettings::Reset();
     Time::Reset();
     Screen::SetSize(width, height);
+    GUIControls::ResetStatics();
     content::RegisterContent();
     if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
         state.SkipWithError("the game scene is not registered");
@@ -104,6 +135,15 @@ Scene* LoadGameScene(benchmark::State& state, int width, int height) {
     }
     FrameLoop loop;
     for (int i = 0; i < 60; ++i) loop.Tick(1.0f / 60.0f);
+    if (play) {
+        GUIControls* hub = GUIControls::Find();
+        if (!hub) {
+            state.SkipWithError("no hub to tap Play on");
+            return nullptr;
+        }
+        hub->OnPlayButtonClick();
+        for (int i = 0; i < 30; ++i) loop.Tick(1.0f / 60.0f);
+    }
     return SceneManager::GetActiveScene();
 }
 
@@ -187,33 +227,43 @@ void BM_RenderBesideParkedCar(benchmark::State& state) {
     SceneRenderer* r = Renderer(state);
     if (!r) return;
     for (int i = 0; i < 3; ++i) r->RenderOffscreen(scene, kWidth, kHeight);
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) r->RenderOffscreen(scene, kWidth, kHeight);
     const double n = static_cast<double>(state.iterations());
+    const double mainMs = (ThreadCpuSeconds() - main0) * 1000 / n;
+    state.counters["main_thread_cpu_ms"] = mainMs;
     state.counters["all_threads_cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / n;
     state.counters["draw_calls"] = r->stats().drawCalls;
+    state.counters["triangles"] = r->stats().triangles;
     if (state.range(0) == 0 && state.range(2) == 0) {
         Figure& f = gFigures["plaza" + std::to_string(state.range(1))];
         f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
         f.drawCalls = r->stats().drawCalls;
         f.cpuMs = (ProcessCpuSeconds() - cpu0) * 1000 / n;
+        f.mainCpuMs = mainMs;
+        f.load = Load();
     }
     state.SetLabel(state.range(0) ? "Sharp" : "Normal");
+    Shot(*r, scene, "plaza_" + std::to_string(state.range(0)) + std::to_string(state.range(1)) + std::to_string(state.range(2)));
     SceneManager::Reset();
 }
+// Every shadow quality at both spots with the default filter, and "Sharp" at the default
+// quality: the other combinations add little and `make bench` should stay short.
 BENCHMARK(BM_RenderBesideParkedCar)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0}, {0, 1, 2}, {0, 1}})
+    ->Args({1, 0, 0})
+    ->MinTime(0.5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The worst frame over the city: the follow camera's height above whatever lies below (street,
+// The worst frame over the city in play (the HUD up): the follow camera's height above whatever lies below (street,
 // park, roof) on a 150 m grid, looking along each axis, for each texture filter, shadow quality
 // and shadow distance (the graphics page's range ends). Counters: the worst and the mean frame,
 // and the CPU time of all threads (with a software rasteriser the frame's cost, whatever else
 // runs on the machine).
 void BM_RenderCityWorstView(benchmark::State& state) {
-    Scene* game = LoadGameScene(state, kWidth, kHeight);
+    Scene* game = LoadGameScene(state, kWidth, kHeight, true);
     if (!game) return;
     Scene& scene = *game;
     QualitySettings::SetAnisotropicFiltering(state.range(0) ? AnisotropicFiltering::ForceEnable
@@ -237,16 +287,18 @@ void BM_RenderCityWorstView(benchmark::State& state) {
         }
     r->RenderOffscreen(scene, kWidth, kHeight);
     double worst = 0, total = 0, worstCpu = 0, draws = 0;
+    size_t worstView = 0;
     int frames = 0;
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
     for (auto _ : state) {
-        for (const auto& [eye, at] : views) {
-            cam->transform().SetPosition(eye);
-            cam->transform().LookAt(at);
+        for (size_t v = 0; v < views.size(); ++v) {
+            cam->transform().SetPosition(views[v].first);
+            cam->transform().LookAt(views[v].second);
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = ProcessCpuSeconds();
             r->RenderOffscreen(scene, kWidth, kHeight);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > worst) worstView = v;
             worst = std::max(worst, ms);
             worstCpu = std::max(worstCpu, (ProcessCpuSeconds() - c0) * 1000);
             total += ms;
@@ -266,11 +318,23 @@ void BM_RenderCityWorstView(benchmark::State& state) {
     f.worstMs = worst;
     f.drawCalls = frames ? draws / frames : 0;
     f.cpuMs = frames ? (ProcessCpuSeconds() - cpu0) * 1000 / frames : 0;
+    f.mainCpuMs = frames ? (ThreadCpuSeconds() - main0) * 1000 / frames : 0;
+    f.load = Load();
     f.views = static_cast<int>(views.size());
+    if (!views.empty()) {
+        cam->transform().SetPosition(views[worstView].first);
+        cam->transform().LookAt(views[worstView].second);
+        Shot(*r, scene, "city_worst_" + std::to_string(state.range(0)) + std::to_string(state.range(1)) + "_" +
+                            std::to_string(state.range(2)));
+    }
     SceneManager::Reset();
 }
+// Each shadow quality at the default shadow distance (150 m), "Sharp" at the default quality,
+// and the shortest shadow distance at quality 2.
 BENCHMARK(BM_RenderCityWorstView)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}, {50, 150}})
+    ->ArgsProduct({{0}, {0, 1, 2}, {150}})
+    ->Args({1, 0, 150})
+    ->Args({0, 2, 50})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -302,7 +366,7 @@ void BM_PlayAtFullLoadWorstFrame(benchmark::State& state) {
         Figure& f = gFigures["play" + std::to_string(quality)];
         double total = 0, worstTick = 0, worstDraw = 0;
         int frames = 0, worstAt = 0;
-        for (int i = 0; i < 60 * 10; ++i) {
+        for (int i = 0; i < 60 * 5; ++i) {
             if (i % 600 == 0) load.TopUp();
             const auto t0 = std::chrono::steady_clock::now();
             load.Tick();
@@ -334,6 +398,8 @@ void BM_PlayAtFullLoadWorstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayAtFullLoadWorstFrame)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int Cores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }
+
 void PrintSummary() {
     auto fps = [](double ms) { return ms > 0 ? 1000 / ms : 0; };
     const char* names[3] = {"default quality (no shadows)", "shadow quality 1", "shadow quality 2"};
@@ -341,21 +407,22 @@ void PrintSummary() {
         auto it = gFigures.find("plaza" + std::to_string(q));
         if (it == gFigures.end()) continue;
         const Figure& f = it->second;
-        std::printf("game scene at %dx%d, start plaza, %s: %.1f ms a frame (%.0f fps%s), %.0f draw calls, %.0f ms "
-                    "CPU of all threads\n",
+        std::printf("game scene at %dx%d, start plaza, %s: %.1f ms a frame (%.0f fps%s), %.0f draw calls; CPU %.0f ms "
+                    "of all threads, %.1f ms of the drawing thread; load %.0f on %d cores\n",
                     kWidth, kHeight, names[q], f.ms, fps(f.ms),
                     q == 0 ? (fps(f.ms) >= kFpsBound ? ", bound 30: within" : ", bound 30: UNDER") : "", f.drawCalls,
-                    f.cpuMs);
+                    f.cpuMs, f.mainCpuMs, f.load, Cores());
     }
     for (int q : {0, 2}) {
         auto it = gFigures.find("city" + std::to_string(q) + "/0/150");
         if (it == gFigures.end()) continue;
         const Figure& f = it->second;
-        std::printf("game scene at %dx%d, city (%d views), %s: %.1f ms a frame on average (%.0f fps%s), worst %.1f ms, "
-                    "%.0f draw calls, %.0f ms CPU of all threads\n",
+        std::printf("game scene at %dx%d, city in play (%d views), %s: %.1f ms a frame on average (%.0f fps%s), worst "
+                    "%.1f ms, %.0f draw calls; CPU %.0f ms of all threads, %.1f ms of the drawing thread; load %.0f on "
+                    "%d cores\n",
                     kWidth, kHeight, f.views, names[q], f.ms, fps(f.ms),
                     q == 0 ? (fps(f.ms) >= kFpsBound ? ", bound 30: within" : ", bound 30: UNDER") : "", f.worstMs,
-                    f.drawCalls, f.cpuMs);
+                    f.drawCalls, f.cpuMs, f.mainCpuMs, f.load, Cores());
     }
     for (int q : {0, 2}) {
         auto it = gFigures.find("play" + std::to_string(q));

@@ -696,6 +696,20 @@ void SceneRenderer::Impl::SetFog(GlShader& s, const Vector3& camPos) {
     s.Set("uFogMode", mode);
     s.Set("uFogColor", Rgb(RenderSettings::fogColor));
     s.Set("uFogParams", Vector3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity));
+    // The mesh program's one formula for every mode (see kMeshFragment); off is a factor of 1.
+    constexpr float kLog2e = 1.44269504f;
+    const float range = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-4f);
+    const float density = RenderSettings::fogDensity;
+    float terms[4] = {1, 0, 0, 0};
+    if (mode == 1) {
+        terms[0] = RenderSettings::fogEndDistance / range;
+        terms[1] = 1 / range;
+    } else if (mode == 2) {
+        terms[2] = density * kLog2e;
+    } else if (mode == 3) {
+        terms[3] = density * density * kLog2e;
+    }
+    s.Set("uFogTerms", terms[0], terms[1], terms[2], terms[3]);
     s.Set("uCamPos", camPos);
 }
 

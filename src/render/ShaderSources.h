@@ -61,9 +61,10 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uShadowFadeStart;
 uniform float uShadowFadeEnd;
-uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;   // start, end, density
+// Every fog mode as clamp(x - y d, 0, 1) * exp2(-z d - w d^2) at distance d (SceneRenderer's
+// SetFog): no branch on the mode, whose every side a software rasteriser would run.
+uniform vec4 uFogTerms;
 uniform int uPointCount;
 uniform vec4 uPointPos[4]; // xyz, range
 uniform vec3 uPointColor[4];
@@ -85,10 +86,7 @@ float ShadowAt(vec3 p) {
 #endif
 
 float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.z * d);
-    if (uFogMode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
-    return 1.0;
+    return clamp(uFogTerms.x - uFogTerms.y * d, 0.0, 1.0) * exp2(-uFogTerms.z * d - uFogTerms.w * d * d);
 }
 
 void main() {
@@ -130,7 +128,7 @@ void main() {
 #endif
     }
     rgb += uEmission;
-    if (uFogMode != 0) rgb = mix(uFogColor, rgb, FogFactor(length(uCamPos - vWorld)));
+    rgb = mix(uFogColor, rgb, FogFactor(length(uCamPos - vWorld)));
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -231,7 +229,8 @@ void main() {
 }
 )";
 
-// Screen-space UI: pixels, origin lower left. uMode 0 colour, 1 texture, 2 glyph coverage.
+// Screen-space UI: pixels, origin lower left. Built once per kind of quad (UI_TEXTURE, UI_GLYPH
+// or neither: plain colour), so that a plain panel samples no texture.
 inline constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -248,13 +247,16 @@ void main() {
 inline constexpr const char* kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform float uLodBias;
 out vec4 fragColor;
 void main() {
-    if (uMode == 0) fragColor = vColor;
-    else if (uMode == 1) fragColor = vColor * texture(uTex, vUv, uLodBias);
-    else fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+#if defined(UI_TEXTURE)
+    fragColor = vColor * texture(uTex, vUv, uLodBias);
+#elif defined(UI_GLYPH)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

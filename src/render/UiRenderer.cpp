@@ -94,7 +94,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Initialize(std::string* error) {
-    if (!shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    const char* defines[3] = {"", "#define UI_TEXTURE\n", "#define UI_GLYPH\n"};
+    for (int m = 0; m < 3; ++m)
+        if (!shaders_[m].Build("ui", shaders::kUiVertex, shaders::kUiFragment, error, defines[m])) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -116,9 +118,11 @@ bool UiRenderer::Initialize(std::string* error) {
 }
 
 void UiRenderer::Begin(int width, int height) {
-    shader_.Use();
-    shader_.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
-    shader_.Set("uTex", 0);
+    for (GlShader& sh : shaders_) {
+        sh.Use();
+        sh.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
+        sh.Set("uTex", 0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // rotated or mirrored rects and y-flipped glyphs face either way
@@ -151,8 +155,9 @@ void UiRenderer::Use(Mode mode, unsigned texture, float lodBias) {
 
 void UiRenderer::Flush() {
     if (batch_.empty()) return;
-    shader_.Set("uMode", static_cast<int>(mode_));
-    shader_.Set("uLodBias", lodBias_);
+    GlShader& sh = shaders_[static_cast<int>(mode_)];
+    sh.Use();
+    sh.Set("uLodBias", lodBias_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),

@@ -92,7 +92,7 @@ private:
     // The layout of a Text, from the cache while its key is unchanged.
     const TextLayout& LayoutOf(const Text& text, const TextKey& key, int frame);
 
-    GlShader shader_;
+    GlShader shaders_[3];  // by Mode
     FontAtlas font_;
     std::string fontWarning_;
     unsigned vao_ = 0, vbo_ = 0;

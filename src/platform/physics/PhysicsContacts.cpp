@@ -77,27 +77,26 @@ bool Receives(const SceneObject& o) { return o.activeInHierarchy() && !o.destroy
 void Targets(Collider& c, std::vector<Ref<Behaviour>>& out) {
     out.clear();
     SceneObject& own = c.gameObject();
-    if (Receives(own))
-        for (Behaviour* b : own.GetComponents<Behaviour>()) out.emplace_back(b);
+    auto add = [&out](Behaviour* b) { out.emplace_back(b); };
+    if (Receives(own)) own.ForEachComponent<Behaviour>(add);
     RigidBody* rb = c.attachedRigidbody();
-    if (rb && &rb->gameObject() != &own && Receives(rb->gameObject()))
-        for (Behaviour* b : rb->gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
+    if (rb && &rb->gameObject() != &own && Receives(rb->gameObject())) rb->gameObject().ForEachComponent<Behaviour>(add);
 }
 
-Collision MakeCollision(Collider& self, Collider& other, const Pair& p, bool selfIsA, ContactPhase phase) {
-    Collision c;
+// Fills `c` (its contact list's storage reused) for `self`; `p` is null for an exit.
+void MakeCollision(Collision& c, Collider& self, Collider& other, const Pair* p, bool selfIsA, ContactPhase phase) {
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
     c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
     c.transform = &c.gameObject->transform();
     c.thisCollider = &self;
-    if (phase == ContactPhase::Exit) return c;
-    c.impulse = selfIsA ? p.impulseOnA : -p.impulseOnA;
-    c.relativeVelocity = selfIsA ? p.velB - p.velA : p.velA - p.velB;
-    c.contacts.reserve(p.points.size());
-    for (const PairPoint& pt : p.points)
+    c.impulse = c.relativeVelocity = Vector3::zero();
+    c.contacts.clear();
+    if (phase == ContactPhase::Exit || !p) return;
+    c.impulse = selfIsA ? p->impulseOnA : -p->impulseOnA;
+    c.relativeVelocity = selfIsA ? p->velB - p->velA : p->velA - p->velB;
+    for (const PairPoint& pt : p->points)
         c.contacts.push_back({pt.point, selfIsA ? pt.normal : -pt.normal, &self, &other, pt.separation});
-    return c;
 }
 
 }  // namespace
@@ -146,8 +145,8 @@ bool InstallContactCallbacks() {
 }
 
 void PhysicsWorld::Impl::Contacts() {
-    std::vector<Pair> cur;
-    std::unordered_map<uint64_t, size_t> index;
+    // Every contact point that counts, then grouped by pair in the manifolds' order.
+    raw.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -163,88 +162,103 @@ void PhysicsWorld::Impl::Contacts() {
             ColliderSlot* s0 = SlotOfObject(o0, p.m_index0);
             ColliderSlot* s1 = SlotOfObject(o1, p.m_index1);
             if (!s0 || !s1 || s0 == s1) continue;
-            uint64_t key = Key(s0, s1);
-            auto [it, fresh] = index.try_emplace(key, cur.size());
-            if (fresh) {
-                Pair pr;
-                pr.key = key;
-                pr.a = s0->id < s1->id ? s0 : s1;
-                pr.b = s0->id < s1->id ? s1 : s0;
-                pr.trigger = trig;
-                cur.push_back(std::move(pr));
+            RawPoint r{Key(s0, s1), static_cast<uint32_t>(raw.size()), s0, s1, trig, {}, {}};
+            if (!trig) {
+                r.point.normal = V(p.m_normalWorldOnB);  // from body 1 towards body 0
+                r.point.point = (V(p.getPositionWorldOnA()) + V(p.getPositionWorldOnB())) * 0.5f;
+                r.point.separation = p.getDistance();
+                r.impulseOn0 = V(p.m_normalWorldOnB) * p.getAppliedImpulse();
             }
-            Pair& pr = cur[it->second];
-            if (trig) continue;
-            bool aIs0 = pr.a == s0;
-            Vector3 normal = V(p.m_normalWorldOnB);  // from body 1 towards body 0
-            if (!aIs0) normal = -normal;
-            Vector3 point = (V(p.getPositionWorldOnA()) + V(p.getPositionWorldOnB())) * 0.5f;
-            if (pr.points.empty()) {
-                pr.velA = PointVelocity(pr.a, point);
-                pr.velB = PointVelocity(pr.b, point);
-            }
-            pr.points.push_back({point, normal, p.getDistance()});
-            Vector3 imp = V(p.m_normalWorldOnB) * p.getAppliedImpulse();
-            pr.impulseOnA += aIs0 ? imp : -imp;
+            raw.push_back(r);
         }
     }
-    std::sort(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    std::sort(raw.begin(), raw.end(),
+              [](const RawPoint& x, const RawPoint& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
+    curCount = 0;
+    for (size_t r = 0; r < raw.size(); ++r) {
+        const RawPoint& p = raw[r];
+        if (r == 0 || raw[r - 1].key != p.key) {
+            if (curCount == cur.size()) cur.emplace_back();
+            Pair& pr = cur[curCount++];
+            pr.key = p.key;
+            pr.a = p.s0->id < p.s1->id ? p.s0 : p.s1;
+            pr.b = p.s0->id < p.s1->id ? p.s1 : p.s0;
+            pr.trigger = p.trigger;
+            pr.points.clear();
+            pr.impulseOnA = pr.velA = pr.velB = Vector3::zero();
+        }
+        Pair& pr = cur[curCount - 1];
+        if (pr.trigger) continue;
+        const bool aIs0 = pr.a == p.s0;
+        const Vector3 normal = aIs0 ? p.point.normal : -p.point.normal;
+        if (pr.points.empty()) {
+            pr.velA = PointVelocity(pr.a, p.point.point);
+            pr.velB = PointVelocity(pr.b, p.point.point);
+        }
+        pr.points.push_back({p.point.point, normal, p.point.separation});
+        pr.impulseOnA += aIs0 ? p.impulseOn0 : -p.impulseOn0;
+    }
 
-    std::vector<ContactEvent> events;
-    std::vector<Pair> next;
+    events.clear();
+    next.clear();
     size_t i = 0, j = 0;
-    auto ev = [&events](ContactPhase ph, const Pair& p) {
-        events.push_back({ph, p.trigger, Ref<Collider>(p.a->c), Ref<Collider>(p.b->c), p});
+    auto ev = [this](ContactPhase ph, const ContactPair& t, const Pair* data) {
+        events.push_back({ph, t.trigger, Ref<Collider>(t.a->c), Ref<Collider>(t.b->c), data});
     };
-    while (i < pairs.size() || j < cur.size()) {
-        if (j >= cur.size() || (i < pairs.size() && pairs[i].key < cur[j].key)) {
+    while (i < pairs.size() || j < curCount) {
+        if (j >= curCount || (i < pairs.size() && pairs[i].key < cur[j].key)) {
             // Gone: unless a sleeping body just stopped being tested.
             if (Sleeping(pairs[i].a) || Sleeping(pairs[i].b))
                 next.push_back(pairs[i]);
             else
-                ev(ContactPhase::Exit, pairs[i]);
+                ev(ContactPhase::Exit, pairs[i], nullptr);
             ++i;
         } else if (i >= pairs.size() || cur[j].key < pairs[i].key) {
-            ev(ContactPhase::Enter, cur[j]);
+            ev(ContactPhase::Enter, cur[j], &cur[j]);
             next.push_back(cur[j]);
             ++j;
         } else {
             if (pairs[i].trigger != cur[j].trigger) {
-                ev(ContactPhase::Exit, pairs[i]);
-                ev(ContactPhase::Enter, cur[j]);
+                ev(ContactPhase::Exit, pairs[i], nullptr);
+                ev(ContactPhase::Enter, cur[j], &cur[j]);
             } else if (!Sleeping(cur[j].a) && !Sleeping(cur[j].b)) {
                 // Sleeping bodies keep their contacts without stay calls.
-                ev(ContactPhase::Stay, cur[j]);
+                ev(ContactPhase::Stay, cur[j], &cur[j]);
             }
             next.push_back(cur[j]);
             ++i;
             ++j;
         }
     }
-    pairs = std::move(next);
+    pairs.swap(next);
     Dispatch(events);
 }
 
 // Exits for every pair of a collider that leaves the simulation, sent at once while
 // the collider is still alive.
 void PhysicsWorld::Impl::SendExits(ColliderSlot* s) {
-    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> exits;
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->a == s || it->b == s) {
-            events.push_back(
-                {ContactPhase::Exit, it->trigger, Ref<Collider>(it->a->c), Ref<Collider>(it->b->c), *it});
+            exits.push_back({ContactPhase::Exit, it->trigger, Ref<Collider>(it->a->c), Ref<Collider>(it->b->c), nullptr});
             it = pairs.erase(it);
         } else {
             ++it;
         }
     }
-    if (!scene.unloading()) Dispatch(events);
+    if (!scene.unloading()) Dispatch(exits);
 }
 
 void PhysicsWorld::Impl::Dispatch(const std::vector<ContactEvent>& events) {
     if (events.empty()) return;
     ++dispatchDepth;
-    std::vector<Ref<Behaviour>> targets;
+    // A callback that removes a collider dispatches its exits from inside this loop: only
+    // the outermost dispatch uses the kept scratch.
+    std::vector<Ref<Behaviour>> nestedTargets;
+    Collision nestedCollision;
+    const bool outer = dispatchDepth == 1;
+    std::vector<Ref<Behaviour>>& targets = outer ? this->targets : nestedTargets;
+    Collision& c = outer ? collision : nestedCollision;
     for (const ContactEvent& e : events) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? e.a.get() : e.b.get();
@@ -266,7 +280,7 @@ void PhysicsWorld::Impl::Dispatch(const std::vector<ContactEvent>& events) {
                         b->OnTriggerExit(*other);
                 }
             } else if (!targets.empty()) {
-                Collision c = MakeCollision(*self, *other, e.data, side == 0, e.phase);
+                MakeCollision(c, *self, *other, e.data, side == 0, e.phase);
                 for (auto& t : targets) {
                     Behaviour* b = t.get();
                     if (!b || !e.a || !e.b) continue;

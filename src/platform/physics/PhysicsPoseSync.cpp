@@ -241,8 +241,8 @@ void PhysicsWorld::Impl::ClampAngular(BodySlot& b) {
 // ---- wheels -----------------------------------------------------------------------
 
 void PhysicsWorld::Impl::Wheels(float dt) {
-    std::vector<WheelCollider*> list;
-    std::vector<WheelImpulse> impulses;
+    std::vector<WheelCollider*>& list = wheelList;
+    std::vector<WheelImpulse>& impulses = wheelImpulses;
     for (auto& bp : bodies) {
         BodySlot& b = *bp;
         if (b.wheels.empty() || !b.inWorld || b.kinematic) continue;

@@ -47,7 +47,9 @@ void SprungMasses(const std::vector<WheelWork>& work, const WheelBody& body, flo
     // Lever arms in the body's horizontal plane, taken on the world axes of the first
     // wheel's frame (forward and right).
     Vector3 fwd = work[0].fwd, right = work[0].side;
-    std::vector<float> ax(n), az(n);
+    thread_local std::vector<float> ax, az;
+    ax.resize(n);
+    az.resize(n);
     float sxx = 0, sxz = 0, szz = 0, bx = 0, bz = 0;
     for (size_t i = 0; i < n; ++i) {
         Vector3 d = work[i].app - body.com;
@@ -81,8 +83,10 @@ void SprungMasses(const std::vector<WheelWork>& work, const WheelBody& body, flo
 void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& body, float dt,
                         WheelGround& ground, std::vector<WheelImpulse>& out) {
     if (wheels.empty() || dt <= 0) return;
-    std::vector<WheelWork> work;
-    work.reserve(wheels.size());
+    // Kept between calls: the solver runs for every car every step.
+    thread_local std::vector<WheelWork> work;
+    thread_local std::vector<float> sprung;
+    work.clear();
     const float g = body.gravity.magnitude();
     const float bodyMass = body.invMass > 0 ? 1.0f / body.invMass : 0.0f;
 
@@ -116,7 +120,6 @@ void WheelSolver::Solve(const std::vector<WheelCollider*>& wheels, WheelBody& bo
         work.push_back(k);
     }
 
-    std::vector<float> sprung;
     SprungMasses(work, body, bodyMass, sprung);
 
     // Suspension springs, wheel drive and limits.

@@ -15,6 +15,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/WheelSolver.h"
@@ -23,6 +24,7 @@
 namespace platform {
 
 class Scene;
+class Behaviour;
 
 struct BodySlot;
 
@@ -139,15 +141,30 @@ struct PairPoint {
     float separation = 0;
 };
 
-// Two colliders touching in one step; a has the lower id.
-struct Pair {
+// Two colliders touching; a has the lower id.
+struct ContactPair {
     uint64_t key = 0;
     ColliderSlot* a = nullptr;
     ColliderSlot* b = nullptr;
     bool trigger = false;
+};
+
+// A touch in this step with its contact points.
+struct Pair : ContactPair {
     std::vector<PairPoint> points;
     Vector3 impulseOnA;
     Vector3 velA, velB;
+};
+
+// A contact point of a step before it is grouped by pair: `seq` keeps the manifolds' order.
+struct RawPoint {
+    uint64_t key;
+    uint32_t seq;
+    ColliderSlot* s0;
+    ColliderSlot* s1;
+    bool trigger;
+    PairPoint point;  // normal towards s0
+    Vector3 impulseOn0;
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
@@ -156,7 +173,7 @@ struct ContactEvent {
     ContactPhase phase;
     bool trigger;
     Ref<Collider> a, b;
-    Pair data;
+    const Pair* data;  // this step's points; null for an exit
 };
 
 struct PhysicsWorld::Impl : WheelGround {
@@ -174,7 +191,19 @@ struct PhysicsWorld::Impl : WheelGround {
     std::vector<std::unique_ptr<ColliderSlot>> slots;  // registration order
     std::vector<ColliderSlot*> order;
     std::vector<std::unique_ptr<BodySlot>> bodies;  // registration order
-    std::vector<Pair> pairs;                        // touching after the last step, by key
+    std::vector<ContactPair> pairs;  // touching after the last step, by key
+    // Kept between steps so that a steady step allocates nothing: this step's points, its
+    // pairs (the first curCount in use, each keeping its points' storage), the next list of
+    // touches, the events, and the callback targets and collision of the outermost dispatch.
+    std::vector<RawPoint> raw;
+    std::vector<Pair> cur;
+    size_t curCount = 0;
+    std::vector<ContactPair> next;
+    std::vector<ContactEvent> events;
+    std::vector<Ref<Behaviour>> targets;
+    Collision collision;
+    std::vector<WheelCollider*> wheelList;
+    std::vector<WheelImpulse> wheelImpulses;
     bool pending = true;
     uint32_t nextId = 1;
     uint64_t matrixVersion = 0;
