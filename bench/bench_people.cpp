@@ -110,6 +110,11 @@ void BM_FrameAtFullLoad(benchmark::State& state) {
     wall = frames.empty() ? 0 : wall / static_cast<double>(frames.size());
     std::sort(frames.begin(), frames.end());
     const double p99 = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    const double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    // Other work on the machine stretches even a thread's CPU time (shared caches and cores):
+    // the load is said beside the figure.
+    double loadAvg[1] = {0};
+    if (getloadavg(loadAvg, 1) != 1) loadAvg[0] = 0;
     const int cars = CarSpawnScript::TotalCars;
     // The physics step alone, on the same bodies: one fixed step a frame at 60 fps.
     PhysicsWorld& world = load.scene->System<PhysicsWorld>();
@@ -148,12 +153,12 @@ void BM_FrameAtFullLoad(benchmark::State& state) {
     state.counters["pedestrians"] = pedestrians;
     state.counters["police"] = police ? police->TotalEnemies : 0;
     std::printf("frame tick at full load (%d pedestrians, %d enemies, %d officers, %d traffic cars, the player "
-                "driving downtown: %d lane nodes passed, %d put back, now at %.0f %.0f): %.0f us of CPU per frame, 99th "
-                "percentile %.0f (bound %.0f: %s; %.0f us wall); the physics step alone: %.0f us (%.0f%%); "
-                "allocations: %.1f a frame, %.1f a physics step\n",
+                "driving downtown: %d lane nodes passed, %d put back, now at %.0f %.0f): %.0f us of CPU per frame, median "
+                "%.0f, 99th percentile %.0f (bound %.0f: %s; %.0f us wall; load %.0f); the physics step alone: %.0f us "
+                "(%.0f%%); allocations: %.1f a frame, %.1f a physics step\n",
                 pedestrians, enemies, police ? police->TotalEnemies : 0, cars, load.driver->arrivals,
-                load.driver->resets, at.x, at.z, us, p99, kBoundUs, us <= kBoundUs ? "within" : "OVER", wall, physics,
-                us > 0 ? 100 * physics / us : 0,
+                load.driver->resets, at.x, at.z, us, median, p99, kBoundUs, us <= kBoundUs ? "within" : "OVER", wall,
+                loadAvg[0], physics, us > 0 ? 100 * physics / us : 0,
                 frames.empty() ? 0.0 : static_cast<double>(frameAllocs) / static_cast<double>(frames.size()),
                 physicsAllocs);
     SceneManager::Reset();

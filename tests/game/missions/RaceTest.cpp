@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../core/CoreFixture.h"
+#include "support/GameSceneFixture.h"
 #include "content/GameLayers.h"
 #include "content/RaceContent.h"
 #include "content/templates/Car.h"
@@ -70,18 +71,8 @@ void BuildRing(platform::Scene& s, int count) {
 
 // ---- Positions and the lap tracker, on a small fixture scene ----
 
-class RaceProgressTest : public testing_support::SceneFixture {
+class RaceProgressTest : public testing_support::GameSceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
     CurrentWaypoint& Car(platform::Scene& s, bool player, int lap, float waypoint, float distance) {
         SceneObject& o = s.CreateObject(player ? "Player car" : "Opponent");
         auto* w = o.AddComponent<CurrentWaypoint>();

@@ -7,22 +7,18 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Log.h"
-#include "support/SceneFixture.h"
+#include "support/GameSceneFixture.h"
 
 // A quiet scene for one ridden vehicle: log printing off, physics settings and game statics
 // fresh on both sides.
-class RideFixture : public testing_support::SceneFixture {
+class RideFixture : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
+        GameSceneFixture::SetUp();
         platform::Log::SetPrintEnabled(false);
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
     }
     void TearDown() override {
-        SceneFixture::TearDown();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
+        GameSceneFixture::TearDown();
         platform::Log::SetPrintEnabled(true);
     }
     // A flat road layer whose top is at y 0, `size` metres square.

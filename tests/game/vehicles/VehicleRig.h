@@ -17,31 +17,20 @@
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Text.h"
 #include "player/ControlScript.h"
-#include "support/SceneFixture.h"
+#include "support/GameSceneFixture.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleInputButtons.h"
 
 // A drivable car from the game's template, the five car buttons and the speed text, in a
 // scene that `world` fills (flat ground, or the city). Frames run at 50 Hz: one physics
 // step each.
-class VehicleRig : public testing_support::SceneFixture {
+class VehicleRig : public testing_support::GameSceneFixture {
 protected:
     platform::SceneObject* car = nullptr;
     VehicleController* ctl = nullptr;
     platform::RigidBody* body = nullptr;
     platform::Text* mphText = nullptr;
     VehicleInputButton *gas = nullptr, *brakeBtn = nullptr, *left = nullptr, *right = nullptr, *hand = nullptr;
-
-    void SetUp() override {
-        SceneFixture::SetUp();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        platform::Physics::ResetSettings();
-        Statics::ResetAll();
-    }
 
     // Loads the scene: `world` first, then the car at `pos` heading `yaw` degrees, driven.
     void LoadRig(const std::function<void(platform::Scene&)>& world, platform::Vector3 pos, float yaw) {

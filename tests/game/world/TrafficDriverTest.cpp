@@ -37,6 +37,26 @@ TrafficFixture::World Loop() {
 
 }  // namespace
 
+// The loop with a traffic motorbike and its rider set off at node `at`.
+class TrafficBikeFixture : public TrafficFixture {
+protected:
+    SceneObject* RiderOnTheLoop(int at) {
+        content::RegisterGameLayers();
+        content::templates::RegisterTrafficMotorbike();
+        Build(Loop());
+        Waypoint* start = nodes[static_cast<size_t>(at)];
+        SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab,
+                                                  start->transform().position(), start->transform().rotation(), nullptr,
+                                                  &scene());
+        auto* d = bike->GetComponent<SeekSteer>();
+        d->CurrentWaypointNew = &start->transform();
+        d->SetSpawn = true;
+        d->WaypointsParent = waypoints;
+        d->SetEnabled(true);
+        return bike;
+    }
+};
+
 TEST_F(TrafficFixture, DrivesFromNodeToNodeTakingEachSuccessor) {
     Build(Loop());
     SeekSteer& car = CarOn(0);
@@ -192,18 +212,9 @@ TEST_F(TrafficFixture, OutOfSightRemovalCountsItsChecks) {
     EXPECT_EQ(CarSpawnScript::TotalCars, 0);
 }
 
-TEST_F(TrafficFixture, ATrafficMotorbikeRidesTheLanesWithItsRiderAndIsRemovedOnceBurntOut) {
-    content::RegisterGameLayers();
-    content::templates::RegisterTrafficMotorbike();
-    Build(Loop());
-    Waypoint* start = nodes[0];
-    SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab, start->transform().position(),
-                                              start->transform().rotation(), nullptr, &scene());
+TEST_F(TrafficBikeFixture, ATrafficMotorbikeRidesTheLanesWithItsRiderAndIsRemovedOnceBurntOut) {
+    SceneObject* bike = RiderOnTheLoop(0);
     auto* d = bike->GetComponent<SeekSteer>();
-    d->CurrentWaypointNew = &start->transform();
-    d->SetSpawn = true;
-    d->WaypointsParent = waypoints;
-    d->SetEnabled(true);
     Ref<SeekSteer> ref(d);
     Ref<MotorScript> body(bike->GetComponent<MotorScript>());
     std::vector<Transform*> visited;
@@ -242,18 +253,9 @@ TEST_F(TrafficFixture, ATrafficMotorbikeRidesTheLanesWithItsRiderAndIsRemovedOnc
     EXPECT_EQ(CarSpawnScript::TotalCars, 0);
 }
 
-TEST_F(TrafficFixture, AShotRiderGetsOffAndTheBikeStops) {
-    content::RegisterGameLayers();
-    content::templates::RegisterTrafficMotorbike();
-    Build(Loop());
-    Waypoint* start = nodes[1];
-    SceneObject* bike = platform::Instantiate(content::templates::kTrafficMotorbikePrefab, start->transform().position(),
-                                              start->transform().rotation(), nullptr, &scene());
+TEST_F(TrafficBikeFixture, AShotRiderGetsOffAndTheBikeStops) {
+    SceneObject* bike = RiderOnTheLoop(1);
     auto* d = bike->GetComponent<SeekSteer>();
-    d->CurrentWaypointNew = &start->transform();
-    d->SetSpawn = true;
-    d->WaypointsParent = waypoints;
-    d->SetEnabled(true);
     auto* body = bike->GetComponent<MotorScript>();
     Seconds(1);
     // A shot from above into the rider's body on the bike.
