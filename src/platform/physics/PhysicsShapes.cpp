@@ -3,6 +3,9 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -16,6 +19,48 @@
 // mass, inertia and flags built from its colliders.
 
 namespace platform {
+
+namespace {
+
+// The tree and the edge map of a triangle mesh whose arrays are set; touches only its own slot.
+void BuildTree(ColliderSlot& s) {
+    auto tri = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+    tri->setMargin(0.01f);
+    s.edgeInfo = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(tri.get(), s.edgeInfo.get());
+    s.shape = std::move(tri);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::BuildStaticShapes(const std::vector<ColliderSlot*>& statics) {
+    std::vector<ColliderSlot*> trees;
+    for (ColliderSlot* s : statics) {
+        if (s->shape && !s->dirty) continue;
+        s->deferTree = true;
+        BuildShape(*s, false);
+        s->deferTree = false;
+        if (!s->shape && s->meshArray) trees.push_back(s);
+    }
+    // Biggest first, handed out one at a time, so one large mesh does not finish last.
+    std::stable_sort(trees.begin(), trees.end(),
+                     [](const ColliderSlot* a, const ColliderSlot* b) { return a->meshIndices.size() > b->meshIndices.size(); });
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>(trees.size(), std::min(hw, 8u));
+    if (workers <= 1) {
+        for (ColliderSlot* s : trees) BuildTree(*s);
+    } else {
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < trees.size(); i = next++) BuildTree(*trees[i]);
+        };
+        std::vector<std::thread> pool;
+        for (size_t i = 1; i < workers; ++i) pool.emplace_back(work);
+        work();
+        for (auto& t : pool) t.join();
+    }
+    for (ColliderSlot* s : trees) s->shape->setUserPointer(s);
+}
 
 void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool onBody) {
     s.shape.reset();
@@ -94,11 +139,8 @@ void PhysicsWorld::Impl::BuildMesh(ColliderSlot& s, bool onBody) {
     im.m_vertexStride = 3 * sizeof(float);
     s.meshArray = std::make_unique<btTriangleIndexVertexArray>();
     s.meshArray->addIndexedMesh(im, PHY_INTEGER);
-    auto tri = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
-    tri->setMargin(0.01f);
-    s.edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(tri.get(), s.edgeInfo.get());
-    s.shape = std::move(tri);
+    if (s.deferTree) return;
+    BuildTree(s);
 }
 
 void PhysicsWorld::Impl::MakeStatic(ColliderSlot& s) {

@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::Flush() {
         for (Collider* c : b->rb->gameObject().GetComponentsInChildren<Collider>())
             if (c->slot_) c->slot_->resolve = true;
     }
+    std::vector<ColliderSlot*> statics;  // made after the loop, in this order
     for (size_t i = 0; i < order.size(); ++i) {
         ColliderSlot& s = *order[i];
         if (!s.resolve && !s.dirty) continue;
@@ -145,12 +146,14 @@ void PhysicsWorld::Impl::Flush() {
         s.body = nb;
         s.c->body_ = nb ? nb->rb : nullptr;
         if (!nb) {
-            if (!s.wheel) MakeStatic(s);
+            if (!s.wheel) statics.push_back(&s);
             continue;
         }
         InsertById(s.wheel ? nb->wheels : (trig ? nb->triggers : nb->solids), &s);
         nb->rebuild = true;
     }
+    BuildStaticShapes(statics);
+    for (ColliderSlot* s : statics) MakeStatic(*s);
     for (auto& b : bodies)
         if (b->rebuild || (b->rb->dirty_ & (RigidBody::DirtyMass | RigidBody::DirtyKind))) RebuildBody(*b);
 }

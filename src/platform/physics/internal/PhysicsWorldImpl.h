@@ -55,6 +55,7 @@ struct ColliderSlot {
     bool resolve = true;  // owning body to look up
     bool hull = false;
     bool removing = false;
+    bool deferTree = false;  // the mesh's tree is left to BuildStaticShapes' workers
     Vector3 scale{1, 1, 1};
 };
 
@@ -227,6 +228,9 @@ struct PhysicsWorld::Impl : WheelGround {
     // Shapes and bodies (PhysicsShapes.cpp).
     void BuildShape(ColliderSlot& s, bool onBody);
     void BuildMesh(ColliderSlot& s, bool onBody);
+    // Shapes of new static colliders; the triangle meshes' trees and edge maps, the slow part
+    // of loading a level, are built on worker threads.
+    void BuildStaticShapes(const std::vector<ColliderSlot*>& statics);
     static btTransform ShapePose(const Collider& c) {
         return btTransform(Bt(c.shapeRotation()), Bt(c.shapePosition()));
     }
