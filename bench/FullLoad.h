@@ -13,6 +13,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "GameScene.h"
 #include "content/Content.h"
 #include "content/city/CityLayout.h"
 #include "content/templates/People.h"
@@ -106,13 +107,7 @@ public:
         PreferenceStore::Instance().OpenInMemory();
         // The densest traffic the settings offer (an interval of 1 s or less: nine cars).
         PreferenceStore::Instance().SetFloat("SpawnTimer", 0.9f);
-        SceneManager::Reset();
-        QualitySettings::Reset();
-        Time::Reset();
-        Screen::SetSize(1280, 720);
-        GUIControls::ResetStatics();
-        content::RegisterContent();
-        if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+        if (!LoadFreshGameScene(1280, 720)) {
             error = "the game scene is not registered";
             return false;
         }

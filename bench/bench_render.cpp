@@ -123,13 +123,7 @@ SceneRenderer* Renderer(benchmark::State& state) {
 // skipped, when the scene is not registered.
 Scene* LoadGameScene(benchmark::State& state, int width, int height, bool play = false) {
     Log::SetPrintEnabled(false);
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(width, height);
-    GUIControls::ResetStatics();
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+    if (!bench_support::LoadFreshGameScene(width, height)) {
         state.SkipWithError("the game scene is not registered");
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "GameScene.h"
 #include "content/Content.h"
 #include "core/GUIControls.h"
 #include "core/SaveGameScript.h"
@@ -40,13 +41,7 @@ void BM_WholeSave(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     auto& prefs = PreferenceStore::Instance();
     prefs.Open(dir);
-    SceneManager::Reset();
-    QualitySettings::Reset();
-    Time::Reset();
-    Screen::SetSize(1280, 720);
-    GUIControls::ResetStatics();
-    content::RegisterContent();
-    if (!SceneManager::LoadScene(StartScreenScript::GameScene)) {
+    if (!bench_support::LoadFreshGameScene(1280, 720)) {
         state.SkipWithError("the game scene is not registered");
         return;
     }
